@@ -1,0 +1,406 @@
+#include "catalogue_reader.h"
+
+#include "text_encoding.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+namespace vostal {
+
+namespace {
+
+enum class Section { Month, Monitor, Motherboard, Scsi, Processor, Memory, HardDisk };
+enum class Value { Name, Info, Info2, Info3, Price, Chance, Year };
+
+// Which value a field is, so that an error can say it in the player's words.
+struct FieldRef {
+    Section section;
+    long index;
+    Value value;
+};
+
+std::string sectionGenitive(Section section)
+{
+    switch (section) {
+    case Section::Month: return "месяца";
+    case Section::Monitor: return "монитора";
+    case Section::Motherboard: return "материнской платы";
+    case Section::Scsi: return "SCSI-контроллера";
+    case Section::Processor: return "процессора";
+    case Section::Memory: return "модуля памяти";
+    case Section::HardDisk: return "жёсткого диска";
+    }
+    return {};
+}
+
+std::string valueNoun(Section section, Value value)
+{
+    const bool motherboard = section == Section::Motherboard;
+    switch (value) {
+    case Value::Name: return section == Section::Scsi ? "служебное имя" : "название";
+    case Value::Info:
+        if (section == Section::Scsi)
+            return "название";
+        return motherboard ? "описание (строка 1)" : "описание";
+    case Value::Info2: return motherboard ? "описание (строка 2)" : "описание";
+    case Value::Info3: return "описание (строка 3)";
+    case Value::Price: return "цена";
+    case Value::Chance: return "вероятность появления";
+    case Value::Year: return "год";
+    }
+    return {};
+}
+
+std::string describe(const FieldRef& field)
+{
+    std::string text = valueNoun(field.section, field.value) + " " + sectionGenitive(field.section);
+    if (field.section != Section::Scsi)
+        text += " № " + std::to_string(field.index);
+    return text;
+}
+
+struct CatalogueFailure {
+    CatalogueError error;
+};
+
+struct RawField {
+    std::string text;
+    int line = 0;
+};
+
+// Splits the decoded text into fields: a comma or a line end (CR LF, LF or CR)
+// ends a field; blanks before a field are skipped; a quoted field runs to the
+// next quote and whatever follows it up to the separator is ignored; a bare
+// field loses its trailing blanks.
+class FieldScanner {
+public:
+    explicit FieldScanner(std::string_view text) : text_(text) {}
+
+    bool atEnd() const { return pos_ >= text_.size(); }
+    int line() const { return line_; }
+    int unclosedQuoteLine() const { return unclosedQuoteLine_; }
+
+    // Returns false at the end of the text.
+    bool next(RawField& field)
+    {
+        while (!atEnd() && isBlank(text_[pos_]))
+            ++pos_;
+        if (atEnd())
+            return false;
+        field.line = line_;
+        if (text_[pos_] == '"') {
+            field.text = readQuoted();
+            skipToSeparator();
+        } else {
+            field.text = readBare();
+        }
+        consumeSeparator();
+        return true;
+    }
+
+private:
+    static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+    static bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+    std::string readQuoted()
+    {
+        const int openedAt = line_;
+        ++pos_;
+        const std::size_t close = text_.find('"', pos_);
+        const std::size_t end = close == std::string_view::npos ? text_.size() : close;
+        std::string value(text_.substr(pos_, end - pos_));
+        countLines(value);
+        if (close == std::string_view::npos)
+            unclosedQuoteLine_ = openedAt;
+        pos_ = close == std::string_view::npos ? end : close + 1;
+        return value;
+    }
+
+    std::string readBare()
+    {
+        const std::size_t start = pos_;
+        while (!atEnd() && text_[pos_] != ',' && !isLineEnd(text_[pos_]))
+            ++pos_;
+        std::size_t end = pos_;
+        while (end > start && isBlank(text_[end - 1]))
+            --end;
+        return std::string(text_.substr(start, end - start));
+    }
+
+    void skipToSeparator()
+    {
+        while (!atEnd() && text_[pos_] != ',' && !isLineEnd(text_[pos_]))
+            ++pos_;
+    }
+
+    void consumeSeparator()
+    {
+        if (atEnd())
+            return;
+        const char c = text_[pos_++];
+        if (c == '\r' && !atEnd() && text_[pos_] == '\n')
+            ++pos_;
+        if (isLineEnd(c))
+            ++line_;
+    }
+
+    void countLines(std::string_view value)
+    {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (value[i] == '\n' || (value[i] == '\r' && (i + 1 == value.size() || value[i + 1] != '\n')))
+                ++line_;
+        }
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    int unclosedQuoteLine_ = 0;
+};
+
+std::string trimmed(std::string_view text)
+{
+    std::size_t start = 0;
+    std::size_t end = text.size();
+    while (start < end && (text[start] == ' ' || text[start] == '\t'))
+        ++start;
+    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return std::string(text.substr(start, end - start));
+}
+
+// A decimal number: optional sign, digits, optional point and fraction digits.
+bool looksLikeNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9')
+            ++digits;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+enum class NumberRead { Ok, TooLarge };
+
+// Anything that is not a number reads as 0, as the catalogue format promises.
+NumberRead parseNumber(const std::string& raw, double& value)
+{
+    value = 0.0;
+    const std::string text = trimmed(raw);
+    if (!looksLikeNumber(text))
+        return NumberRead::Ok;
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+')
+        digits.remove_prefix(1);
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                        std::chars_format::fixed);
+    if (result.ec == std::errc::result_out_of_range)
+        return NumberRead::TooLarge;
+    return NumberRead::Ok;
+}
+
+class CatalogueReader {
+public:
+    CatalogueReader(std::string_view text, const std::string& path) : scanner_(text), path_(path) {}
+
+    std::string readText(const FieldRef& field) { return take(field).text; }
+
+    int32_t readPrice(const FieldRef& field)
+    {
+        return static_cast<int32_t>(readWhole(field, std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max()));
+    }
+
+    uint8_t readYear(const FieldRef& field) { return static_cast<uint8_t>(readWhole(field, 0, 255)); }
+
+    double readChance(const FieldRef& field)
+    {
+        const RawField raw = take(field);
+        double value = 0.0;
+        if (parseNumber(raw.text, value) == NumberRead::TooLarge)
+            throw overflow(field, raw, "±1.7E308");
+        return value;
+    }
+
+private:
+    RawField take(const FieldRef& field)
+    {
+        RawField raw;
+        if (!scanner_.next(raw)) {
+            CatalogueError error = base(CatalogueFault::EndOfFile, field, scanner_.line());
+            error.unclosedQuoteLine = scanner_.unclosedQuoteLine();
+            throw CatalogueFailure{error};
+        }
+        ++fieldsRead_;
+        return raw;
+    }
+
+    // Prices and years are whole numbers; a fraction rounds half to even.
+    long long readWhole(const FieldRef& field, long long lowest, long long highest)
+    {
+        const RawField raw = take(field);
+        double value = 0.0;
+        const NumberRead read = parseNumber(raw.text, value);
+        const std::string range = std::to_string(lowest) + ".." + std::to_string(highest);
+        if (read == NumberRead::TooLarge)
+            throw overflow(field, raw, range);
+        const double whole = std::nearbyint(value);
+        if (whole < static_cast<double>(lowest) || whole > static_cast<double>(highest))
+            throw overflow(field, raw, range);
+        return static_cast<long long>(whole);
+    }
+
+    CatalogueFailure overflow(const FieldRef& field, const RawField& raw, const std::string& range) const
+    {
+        CatalogueError error = base(CatalogueFault::Overflow, field, raw.line);
+        error.fieldsRead = fieldsRead_ - 1;
+        error.value = trimmed(raw.text);
+        error.range = range;
+        return CatalogueFailure{error};
+    }
+
+    CatalogueError base(CatalogueFault fault, const FieldRef& field, int line) const
+    {
+        CatalogueError error;
+        error.fault = fault;
+        error.path = path_;
+        error.line = line;
+        error.fieldsRead = fieldsRead_;
+        error.fieldNumber = fault == CatalogueFault::EndOfFile ? fieldsRead_ + 1 : fieldsRead_;
+        error.fieldMeaning = describe(field);
+        return error;
+    }
+
+    FieldScanner scanner_;
+    const std::string& path_;
+    int fieldsRead_ = 0;
+};
+
+void readGoods(CatalogueReader& reader, Section section, long index, GoodsItem& item, bool withYear)
+{
+    item.Name = reader.readText({section, index, Value::Name});
+    item.Info = reader.readText({section, index, Value::Info});
+    item.Price = reader.readPrice({section, index, Value::Price});
+    item.Chance = reader.readChance({section, index, Value::Chance});
+    if (withYear)
+        item.MinYear = reader.readYear({section, index, Value::Year});
+}
+
+template <typename Items, typename Owned>
+void readCatalogueSection(CatalogueReader& reader, Section section, Items& items, Owned& owned, bool withYear)
+{
+    for (long i = Items::lower; i <= Items::upper; ++i) {
+        readGoods(reader, section, i, items[i], withYear);
+        owned[i] = false;
+    }
+}
+
+void readAll(CatalogueReader& reader, GameState& state)
+{
+    for (long month = 1; month <= 12; ++month)
+        state.MonthNames[month] = reader.readText({Section::Month, month, Value::Name});
+
+    readCatalogueSection(reader, Section::Monitor, state.Monitors, state.MonitorOwned, true);
+
+    for (long i = 1; i <= 17; ++i) {
+        GoodsItem& board = state.Motherboards[i];
+        board.Name = reader.readText({Section::Motherboard, i, Value::Name});
+        board.Info = reader.readText({Section::Motherboard, i, Value::Info});
+        board.Info2 = reader.readText({Section::Motherboard, i, Value::Info2});
+        board.Info3 = reader.readText({Section::Motherboard, i, Value::Info3});
+        board.Price = reader.readPrice({Section::Motherboard, i, Value::Price});
+        board.MinYear = reader.readYear({Section::Motherboard, i, Value::Year});
+    }
+
+    GoodsItem& scsi = state.ScsiController;
+    scsi.Name = reader.readText({Section::Scsi, 0, Value::Name});
+    scsi.Info = reader.readText({Section::Scsi, 0, Value::Info});
+    scsi.Info2 = reader.readText({Section::Scsi, 0, Value::Info2});
+    scsi.Price = reader.readPrice({Section::Scsi, 0, Value::Price});
+
+    readCatalogueSection(reader, Section::Processor, state.Processors, state.ProcessorOwned, true);
+    // Memory modules carry no year: the next module's name follows the chance.
+    readCatalogueSection(reader, Section::Memory, state.MemoryModules, state.MemoryOwned, false);
+    readCatalogueSection(reader, Section::HardDisk, state.HardDisks, state.HardDiskOwned, true);
+}
+
+} // namespace
+
+std::string CatalogueError::message() const
+{
+    std::ostringstream text;
+    switch (fault) {
+    case CatalogueFault::FileNotFound:
+        text << "Не найден файл каталога товаров:\n" << path
+             << "\n\nБез него игра не может начаться. Верните файл Goods.txt в папку игры.";
+        break;
+    case CatalogueFault::CannotOpen:
+        text << "Не удаётся прочитать файл каталога товаров:\n" << path
+             << "\n\nПроверьте, что это обычный файл и что на его чтение есть права.";
+        break;
+    case CatalogueFault::EndOfFile:
+        text << "Файл каталога товаров кончился раньше времени:\n" << path << "\n\nПрочитано полей: "
+             << fieldsRead << " из " << kCatalogueFieldCount << ". Не хватает поля № " << fieldNumber << " ("
+             << fieldMeaning << "), файл кончается в строке " << line << ".";
+        if (unclosedQuoteLine > 0)
+            text << "\nКавычка, открытая в строке " << unclosedQuoteLine << ", не закрыта.";
+        break;
+    case CatalogueFault::Overflow:
+        text << "Ошибка в файле каталога товаров:\n" << path << "\n\nСтрока " << line << ", поле № " << fieldNumber
+             << " (" << fieldMeaning << "): число " << value << " вне допустимого диапазона " << range << ".";
+        break;
+    }
+    return text.str();
+}
+
+std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::string& path, GameState& state)
+{
+    const std::string text = decodeCatalogueText(bytes);
+    CatalogueReader reader(text, path);
+    try {
+        readAll(reader, state);
+    } catch (const CatalogueFailure& failure) {
+        return failure.error;
+    }
+    return std::nullopt;
+}
+
+std::optional<CatalogueError> loadCatalogueFile(const std::string& path, GameState& state)
+{
+    const auto failure = [&path](CatalogueFault fault) {
+        CatalogueError error;
+        error.fault = fault;
+        error.path = path;
+        return error;
+    };
+    std::error_code ignored;
+    const std::filesystem::path file(path);
+    if (!std::filesystem::exists(file, ignored))
+        return failure(CatalogueFault::FileNotFound);
+    if (!std::filesystem::is_regular_file(file, ignored))
+        return failure(CatalogueFault::CannotOpen);
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return failure(CatalogueFault::CannotOpen);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return failure(CatalogueFault::CannotOpen);
+    return readCatalogue(bytes, path, state);
+}
+
+} // namespace vostal

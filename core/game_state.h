@@ -1,0 +1,76 @@
+#pragma once
+
+#include "bounded_array.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vostal {
+
+// One entry of a catalogue or of a built-in upgrade list. A table fills only
+// some fields; the rest stay empty or zero.
+struct GoodsItem {
+    std::string Name;
+    std::string Info;
+    std::string Info2;
+    std::string Info3;
+    int32_t Price = 0;
+    double Chance = 0.0;
+    uint8_t MinYear = 0;
+};
+
+// The game clock. GameYear counts years after 2000; GameWeekday 1 is Monday.
+struct GameTime {
+    uint8_t GameYear = 0;
+    uint8_t GameMonth = 0;
+    uint8_t GameDay = 0;
+    uint8_t GameHour = 0;
+    uint8_t GameMinute = 0;
+    uint8_t GameWeekday = 0;
+};
+
+// Everything the game knows, for one run. Created once by main() and handed by
+// reference to every window; a fresh object is the zeroed state a run starts from.
+struct GameState {
+    int32_t Money = 0;
+    GameTime Time;
+
+    BoundedArray<std::string, 1, 7> WeekdayNames;
+    BoundedArray<std::string, 1, 12> MonthNames;
+
+    BoundedArray<GoodsItem, 0, 12> Monitors;
+    BoundedArray<GoodsItem, 0, 76> Processors;
+    BoundedArray<GoodsItem, 0, 24> MemoryModules;
+    BoundedArray<GoodsItem, 0, 11> HardDisks;
+    BoundedArray<bool, 0, 12> MonitorOwned;
+    BoundedArray<bool, 0, 76> ProcessorOwned;
+    BoundedArray<bool, 0, 24> MemoryOwned;
+    BoundedArray<bool, 0, 11> HardDiskOwned;
+
+    BoundedArray<GoodsItem, 1, 17> Motherboards;
+    uint8_t MotherboardIndex = 0;
+
+    BoundedArray<GoodsItem, 1, 4> Cases;
+    uint8_t CaseLevel = 0;
+    BoundedArray<GoodsItem, 1, 3> Keyboards;
+    uint8_t KeyboardLevel = 0;
+    BoundedArray<GoodsItem, 1, 4> Mice;
+    uint8_t MouseLevel = 0;
+
+    bool FloppyOwned = false;
+
+    // Info is the controller's name in captions, Info2 its description.
+    GoodsItem ScsiController;
+    bool ScsiOwned = false;
+    const std::string& ScsiName() const { return ScsiController.Info; }
+    const std::string& ScsiInfo() const { return ScsiController.Info2; }
+    int32_t ScsiPrice() const { return ScsiController.Price; }
+
+    static constexpr int MaxSoundFiles = 128;
+    BoundedArray<std::string, 0, MaxSoundFiles> SoundFiles;
+    uint8_t SoundCount = 0;
+
+    uint8_t TimeSpeed = 0;
+};
+
+} // namespace vostal

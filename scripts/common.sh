@@ -1,0 +1,36 @@
+# Shared by the scripts: the Debian packages the game needs and the build itself.
+# shellcheck shell=bash
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR="$ROOT/build"
+
+# To build and run the game.
+BUILD_PACKAGES=(
+  g++ cmake ninja-build
+  qt6-base-dev qt6-multimedia-dev libgl-dev
+  libbenchmark-dev
+  fonts-liberation2 fonts-dejavu-core
+)
+# To run the tests too: the desktop entry and metadata validators.
+TEST_PACKAGES=(desktop-file-utils appstream)
+
+# Installs those of the named packages that are missing.
+install_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null)" != installed ]; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_game() {
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+}

@@ -1,0 +1,818 @@
+#!/usr/bin/env python3
+"""Generate every picture and sound of Vostal from code.
+
+Run from the repository root:  python3 tools/make-assets.py
+Standard library only and fully deterministic, so rerunning it gives
+byte-identical files.
+"""
+
+import math
+import os
+import random
+import struct
+import wave
+import zlib
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+PICTURES = os.path.join(ROOT, 'data', 'pictures')
+ICONS = os.path.join(ROOT, 'data', 'icons', 'hicolor')
+MEDIA = os.path.join(ROOT, 'data', 'Media')
+
+
+# ---------------------------------------------------------------- PNG writer
+
+def _chunk(tag, data):
+    return (struct.pack('>I', len(data)) + tag + data
+            + struct.pack('>I', zlib.crc32(tag + data) & 0xffffffff))
+
+
+def _pack_row(values, depth):
+    # Palette indices may be packed several per byte to keep tiny files tiny.
+    if depth == 8:
+        return bytes(values)
+    per = 8 // depth
+    out = bytearray()
+    for i in range(0, len(values), per):
+        b = 0
+        for j in range(per):
+            v = values[i + j] if i + j < len(values) else 0
+            b |= v << (8 - depth * (j + 1))
+        out.append(b)
+    return bytes(out)
+
+
+def write_png(path, width, height, kind, data, palette=None, trns=None):
+    """kind: 'L' (grey), 'RGB', 'RGBA' or 'P' (palette indices).
+
+    data is a flat list of samples (indices for 'P')."""
+    if kind == 'P':
+        n = len(palette)
+        depth = 1 if n <= 2 else 2 if n <= 4 else 4 if n <= 16 else 8
+        ctype, chans = 3, 1
+    else:
+        depth = 8
+        ctype, chans = {'L': (0, 1), 'RGB': (2, 3), 'RGBA': (6, 4)}[kind]
+    stride = width * chans
+    raw = bytearray()
+    for y in range(height):
+        row = data[y * stride:(y + 1) * stride]
+        raw.append(0)
+        raw += _pack_row(row, depth) if kind == 'P' else bytes(row)
+    png = b'\x89PNG\r\n\x1a\n'
+    png += _chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, depth, ctype, 0, 0, 0))
+    if kind == 'P':
+        png += _chunk(b'PLTE', b''.join(bytes(c[:3]) for c in palette))
+        if trns is not None:
+            png += _chunk(b'tRNS', bytes(trns))
+    png += _chunk(b'IDAT', zlib.compress(bytes(raw), 9))
+    png += _chunk(b'IEND', b'')
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'wb') as f:
+        f.write(png)
+
+
+# ----------------------------------------------------------- raster drawing
+
+def clamp(v, lo=0.0, hi=1.0):
+    return lo if v < lo else hi if v > hi else v
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(len(a)))
+
+
+def hexc(s):
+    return tuple(int(s[i:i + 2], 16) / 255.0 for i in (1, 3, 5))
+
+
+class Canvas:
+    """Float RGBA canvas (0..1, straight alpha) with coverage-based drawing.
+
+    ss=1 samples only pixel centres, which gives crisp pixel art with exact
+    colours; larger ss supersamples for anti-aliasing.  wrap=True draws on a
+    torus so a tile stays seamless."""
+
+    def __init__(self, w, h, bg=(0, 0, 0, 0), wrap=False):
+        self.w, self.h, self.wrap = w, h, wrap
+        self.px = [list(bg) for _ in range(w * h)]
+
+    def blend(self, x, y, col, cov):
+        if cov <= 0:
+            return
+        if self.wrap:
+            x %= self.w
+            y %= self.h
+        elif not (0 <= x < self.w and 0 <= y < self.h):
+            return
+        p = self.px[y * self.w + x]
+        a = (col[3] if len(col) > 3 else 1.0) * cov
+        if a >= 1.0:
+            p[0], p[1], p[2], p[3] = col[0], col[1], col[2], 1.0
+            return
+        na = a + p[3] * (1 - a)
+        if na <= 0:
+            return
+        for i in range(3):
+            p[i] = (col[i] * a + p[i] * p[3] * (1 - a)) / na
+        p[3] = na
+
+    def _range(self, lo, hi, size):
+        lo, hi = int(math.floor(lo)), int(math.ceil(hi))
+        if not self.wrap:
+            lo, hi = max(lo, 0), min(hi, size)
+        return range(lo, hi)
+
+    def fill(self, inside, bbox, col, ss=4):
+        """Fill the region where inside(x, y) holds; col may be a colour or
+        a function (x, y) -> colour for gradients and shading."""
+        x0, y0, x1, y1 = bbox
+        offs = [(i + 0.5) / ss for i in range(ss)]
+        n = float(ss * ss)
+        shaded = callable(col)
+        for y in self._range(y0, y1, self.h):
+            for x in self._range(x0, x1, self.w):
+                hits = 0
+                for oy in offs:
+                    for ox in offs:
+                        if inside(x + ox, y + oy):
+                            hits += 1
+                if hits:
+                    c = col(x + 0.5, y + 0.5) if shaded else col
+                    self.blend(x, y, c, hits / n)
+
+    def rect(self, x0, y0, x1, y1, col, ss=4, r=0.0):
+        def inside(x, y):
+            if not (x0 <= x < x1 and y0 <= y < y1):
+                return False
+            if r <= 0:
+                return True
+            cx = clamp(x, x0 + r, x1 - r)
+            cy = clamp(y, y0 + r, y1 - r)
+            return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+        self.fill(inside, (x0, y0, x1, y1), col, ss)
+
+    def ellipse(self, cx, cy, rx, ry, col, ss=4):
+        def inside(x, y):
+            return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
+        self.fill(inside, (cx - rx, cy - ry, cx + rx, cy + ry), col, ss)
+
+    def polygon(self, pts, col, ss=4):
+        def inside(x, y):
+            # even-odd ray casting
+            c = False
+            j = len(pts) - 1
+            for i in range(len(pts)):
+                xi, yi = pts[i]
+                xj, yj = pts[j]
+                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                    c = not c
+                j = i
+            return c
+        xs = [p[0] for p in pts]
+        ys = [p[1] for p in pts]
+        self.fill(inside, (min(xs), min(ys), max(xs), max(ys)), col, ss)
+
+    def line(self, x0, y0, x1, y1, width, col, aa=True):
+        """Round-capped thick line; coverage from the exact distance."""
+        hw = width / 2.0
+        dx, dy = x1 - x0, y1 - y0
+        ll = dx * dx + dy * dy or 1e-9
+        for y in self._range(min(y0, y1) - hw - 1, max(y0, y1) + hw + 1, self.h):
+            for x in self._range(min(x0, x1) - hw - 1, max(x0, x1) + hw + 1, self.w):
+                px, py = x + 0.5, y + 0.5
+                t = clamp(((px - x0) * dx + (py - y0) * dy) / ll)
+                d = math.hypot(px - x0 - t * dx, py - y0 - t * dy)
+                cov = clamp(hw - d + 0.5) if aa else (1.0 if d <= hw else 0.0)
+                self.blend(x, y, col, cov)
+
+    def disc(self, cx, cy, r, col):
+        """Anti-aliased circle from the distance, cheaper than supersampling."""
+        for y in self._range(cy - r - 1, cy + r + 1, self.h):
+            for x in self._range(cx - r - 1, cx + r + 1, self.w):
+                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+                self.blend(x, y, col, clamp(r - d + 0.5))
+
+    def bytes_rgba(self):
+        out = []
+        for p in self.px:
+            out += [int(round(clamp(v) * 255)) for v in p]
+        return out
+
+    def bytes_rgb(self):
+        out = []
+        for p in self.px:
+            out += [int(round(clamp(v) * 255)) for v in p[:3]]
+        return out
+
+    def bytes_grey(self):
+        return [int(round(clamp(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) * 255))
+                for p in self.px]
+
+
+def to_palette(canvas, max_colours):
+    """Turn an exact-colour canvas into palette indices; transparent first."""
+    palette, index, data = [], {}, []
+    for p in canvas.px:
+        key = (0, 0, 0, 0) if p[3] < 0.5 else tuple(int(round(clamp(v) * 255)) for v in p[:3]) + (255,)
+        if key not in index:
+            index[key] = len(palette)
+            palette.append(key)
+        data.append(index[key])
+    assert len(palette) <= max_colours, len(palette)
+    # keep the transparent entry first so tRNS can stay one byte long
+    order = sorted(range(len(palette)), key=lambda i: (palette[i][3], palette[i]))
+    remap = {old: new for new, old in enumerate(order)}
+    palette = [palette[i] for i in order]
+    data = [remap[i] for i in data]
+    trns = [c[3] for c in palette if c[3] < 255] or None
+    return palette, data, trns
+
+
+# ------------------------------------------------------------------ PC icon
+
+ICON_COLOURS = {
+    'ink': hexc('#2a2520'),
+    'hi': hexc('#fbf5e2'),
+    'beige': hexc('#e0d4b0'),
+    'shade': hexc('#b3a680'),
+    'dark': hexc('#7d7156'),
+    'bezel': hexc('#5c5444'),
+    'scr': hexc('#1c3cc0'),
+    'scr_dk': hexc('#0e2380'),
+    'text': hexc('#9fb8ff'),
+    'glint': hexc('#e8f0ff'),
+    'led': hexc('#2ee05a'),
+    'slot': hexc('#16140f'),
+}
+
+
+def draw_pc(c, size):
+    """The PC design in 32-unit coordinates, rendered at any size.
+
+    At 32 px it is point-sampled so every edge lands on whole pixels and only
+    the flat palette is used; larger sizes add anti-aliasing, finer lines and
+    gentle gradients on the same geometry."""
+    k = size / 32.0
+    small = size == 32
+    ss = 1 if small else 4
+    t = 1.0 if small else 0.5  # stroke width: one pixel at 32 and 64
+    C = ICON_COLOURS
+
+    def R(x0, y0, x1, y1, col, r=0.0):
+        if callable(col):
+            f = col
+            col = lambda x, y: f(x / k, y / k)
+        c.rect(x0 * k, y0 * k, x1 * k, y1 * k, col, ss, r * k)
+
+    def vgrad(top, bottom, y0, y1):
+        if small:
+            return top
+        return lambda x, y: mix(top, bottom, clamp((y - y0) / (y1 - y0)))
+
+    # system unit (flat desktop case)
+    R(2 - t, 22 - t, 30 + t, 30 + t, C['ink'], 0 if small else 0.8)
+    R(2, 22, 30, 30, C['shade'])
+    R(2, 22, 30 - t, 30 - t, vgrad(C['beige'], mix(C['beige'], C['shade'], 0.4), 22, 30))
+    R(2, 22, 30 - t, 22 + t, C['hi'])
+    R(2, 22, 2 + t, 30 - t, C['hi'])
+    # floppy drive bay with slot and busy light
+    R(16, 24, 28, 28, C['dark'])
+    R(16 + t, 24 + t, 28, 28, C['beige'])
+    R(17, 25.5, 27, 25.5 + t, C['slot'])
+    R(25, 26.5, 27, 26.5 + t, C['shade'])
+    # power button and LED
+    R(4, 24, 7, 27, C['dark'])
+    R(4, 24, 7 - t, 27 - t, C['hi'])
+    R(4 + t, 24 + t, 7 - t, 27 - t, C['shade'])
+    R(9, 25, 11, 25 + t * (1 if small else 1.5), C['led'])
+    # ventilation grooves
+    for i in range(3):
+        R(4 + i * 3, 28, 6 + i * 3, 28 + t, C['shade'])
+    R(13, 28, 14, 28 + t, C['shade'])
+
+    # neck of the monitor
+    R(12 - t, 19, 20 + t, 22, C['ink'])
+    R(12, 19, 20, 22, C['dark'])
+    R(12, 19, 20 - t, 22, C['shade'])
+    R(12, 20, 20, 20 + t, C['dark'])
+
+    # monitor case
+    r = 0 if small else 1.2
+    R(3 - t, 1 - t, 29 + t, 19 + t, C['ink'], r)
+    R(3, 1, 29, 19, C['shade'], r * 0.8)
+    R(3, 1, 29 - t, 19 - t, vgrad(C['beige'], mix(C['beige'], C['shade'], 0.35), 1, 19), r * 0.8)
+    R(3 + (0 if small else 0.6), 1, 29 - t - (0 if small else 0.6), 1 + t, C['hi'])
+    R(3, 1 + (0 if small else 0.6), 3 + t, 19 - t - (0 if small else 0.6), C['hi'])
+    # recessed screen: dark bezel line on top/left, light on bottom/right
+    R(6 - t, 4 - t, 26 + t, 15 + t, C['hi'], 0 if small else 0.6)
+    R(6 - t, 4 - t, 26, 15, C['bezel'], 0 if small else 0.6)
+    if small:
+        scr = C['scr']
+    else:
+        def scr(x, y):
+            # slightly brighter in the middle like an old CRT
+            d = ((x - 16) / 12.0) ** 2 + ((y - 9.5) / 8.0) ** 2
+            return mix(C['scr'], C['scr_dk'], clamp(d * 0.9))
+    R(6, 4, 26, 15, scr, 0 if small else 0.5)
+    # a DOS-like prompt and some text lines
+    R(8, 6, 11, 6 + t, C['text'])
+    R(12, 6, 17, 6 + t, C['text'])
+    R(8, 8, 13, 8 + t, C['text'])
+    R(14, 8, 21, 8 + t, C['text'])
+    R(8, 10, 16, 10 + t, C['text'])
+    R(8, 12, 10, 12 + t, C['text'])
+    R(11, 12, 12, 12 + t * (1 if small else 1.6), C['glint'])  # cursor block
+    # glass reflection: a short diagonal streak in the upper right corner
+    if small:
+        for x, y in ((24, 5), (23, 6), (22, 7)):
+            R(x, y, x + 1, y + 1, C['glint'])
+    else:
+        g = C['glint'] + (0.75,)
+        c.polygon([(x * k, y * k) for x, y in
+                   ((23.6, 4.9), (25.2, 4.9), (22.6, 7.9), (21.0, 7.9))], g, 4)
+    # chin: badge and power LED
+    R(6, 16.5, 10, 16.5 + t, C['shade'])
+    R(23, 16.5, 25, 16.5 + t * (1 if small else 1.5), C['led'])
+    R(26, 16.5, 26.5 if not small else 27, 16.5 + t, C['shade'])
+
+
+def make_icons():
+    # 32 px: exact palette image (at most 16 colours) used as the window icon
+    c = Canvas(32, 32)
+    draw_pc(c, 32)
+    palette, data, trns = to_palette(c, 16)
+    write_png(os.path.join(PICTURES, 'icon.png'), 32, 32, 'P', data, palette, trns)
+    write_png(os.path.join(ICONS, '32x32', 'apps', 'vostal.png'), 32, 32, 'RGBA', c.bytes_rgba())
+    for size in (64, 128, 256):
+        c = Canvas(size, size)
+        draw_pc(c, size)
+        write_png(os.path.join(ICONS, '%dx%d' % (size, size), 'apps', 'vostal.png'),
+                  size, size, 'RGBA', c.bytes_rgba())
+
+
+# ----------------------------------------------------------------- leisure
+
+def make_leisure():
+    W, H = 250, 380
+    c = Canvas(W, H, (0, 0, 0, 1))
+    g = lambda v: (v, v, v)
+
+    # soft backdrop: light at the top, a darker desk plane at the bottom
+    for y in range(H):
+        for x in range(W):
+            if y < 300:
+                v = 0.86 - 0.22 * (y / 300.0)
+            else:
+                v = 0.52 - 0.12 * ((y - 300) / 80.0)
+            vx = (x - W / 2.0) / (W / 2.0)
+            v -= 0.06 * vx * vx
+            c.px[y * W + x] = [v, v, v, 1.0]
+    c.rect(0, 299, W, 301, g(0.44), 2)
+
+    # cable snaking from the back of the base up to the top right corner
+    pts = []
+    for i in range(60):
+        u = i / 59.0
+        x = 168 + 70 * u + 16 * math.sin(u * 5.0)
+        y = 218 - 210 * u + 10 * math.sin(u * 9.0)
+        pts.append((x, y))
+    for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
+        c.line(xa, ya, xb, yb, 7, g(0.18))
+    for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
+        c.line(xa - 1.2, ya - 0.6, xb - 1.2, yb - 0.6, 2, g(0.42))
+
+    # shadow of the base on the desk
+    c.ellipse(128, 318, 112, 16, (0, 0, 0, 0.35), 3)
+
+    # base: top face (perspective) and front face
+    front = [(22, 262), (228, 262), (224, 310), (26, 310)]
+    c.polygon(front, lambda x, y: g(0.30 - 0.10 * (y - 262) / 48.0), 4)
+    c.rect(26, 300, 224, 316, g(0.16), 4, r=8)
+    top = [(52, 214), (198, 214), (228, 262), (22, 262)]
+    c.polygon(top, lambda x, y: g(0.60 - 0.14 * (y - 214) / 48.0 + 0.05 * (125 - x) / 100.0), 4)
+    c.line(52, 214, 198, 214, 2.5, g(0.78))
+    c.line(22, 262, 228, 262, 2.5, g(0.22))
+    # grooves on the front face
+    for i in range(4):
+        y = 274 + i * 8
+        c.line(150, y, 210, y, 2, g(0.17))
+        c.line(150, y + 2, 210, y + 2, 1, g(0.40))
+
+    # fire buttons: short cylinders on the top face
+    def button(cx, cy, rx):
+        ry = rx * 0.42
+        c.ellipse(cx, cy + 6, rx, ry, g(0.10), 4)
+        c.rect(cx - rx, cy, cx + rx, cy + 6, lambda x, y: g(0.14 + 0.12 * (1 - abs(x - cx) / rx)), 4)
+        c.ellipse(cx, cy, rx, ry, lambda x, y: g(0.34 + 0.30 * clamp(1 - math.hypot((x - cx + rx * 0.35) / rx, (y - cy + ry * 0.3) / ry))), 4)
+    button(60, 232, 17)
+    button(96, 247, 11)
+
+    # rubber boot around the stick
+    cx = 138
+    c.ellipse(cx, 238, 30, 11, g(0.12), 4)
+    c.polygon([(cx - 26, 236), (cx + 26, 236), (cx + 11, 206), (cx - 11, 206)],
+              lambda x, y: g(0.12 + 0.22 * clamp(1 - abs(x - cx + 6) / 24.0)), 4)
+    for i in range(3):
+        y = 214 + i * 8
+        c.line(cx - 13 - i * 4, y, cx + 13 + i * 4, y, 1.5, g(0.08))
+    # chrome shaft: banded cylinder shading reads as metal
+    def shaft(x, y):
+        u = (x - (cx - 9)) / 18.0
+        v = 0.35 + 0.5 * math.sin(clamp(u) * math.pi) ** 3 - 0.25 * clamp((u - 0.7) / 0.3)
+        if 0.2 < u < 0.32:
+            v += 0.25
+        return g(clamp(v))
+    c.rect(cx - 9, 110, cx + 9, 210, shaft, 4)
+    # ball grip: a shiny dark sphere lit from the upper left
+    bx, by, br = cx, 92, 44
+    lx, ly, lz = -0.45, -0.6, 0.66
+    ln = math.sqrt(lx * lx + ly * ly + lz * lz)
+    lx, ly, lz = lx / ln, ly / ln, lz / ln
+
+    def ball(x, y):
+        nx, ny = (x - bx) / br, (y - by) / br
+        nz = math.sqrt(max(0.0, 1 - nx * nx - ny * ny))
+        d = max(0.0, nx * lx + ny * ly + nz * lz)
+        rz = 2 * d * nz - lz  # reflection toward the viewer
+        gloss = clamp(rz) ** 30
+        rim = clamp((nx * 0.6 + ny * 0.8 - 0.55) * 2.0) * 0.16  # bounce light
+        return g(clamp(0.07 + 0.30 * d + 0.75 * gloss + rim))
+    c.ellipse(bx, by, br, br, ball, 4)
+
+    # cartridge standing on the desk in front, at the lower left
+    x0, y0, cw, ch = 14, 322, 54, 46
+    c.rect(x0 + 4, y0 + ch - 4, x0 + cw + 5, y0 + ch + 3, (0, 0, 0, 0.3), 3, r=3)
+    c.rect(x0, y0, x0 + cw, y0 + ch, g(0.20), 4, r=4)
+    c.rect(x0 + 2, y0 + 2, x0 + cw - 2, y0 + ch - 2, g(0.34), 4, r=3)
+    c.rect(x0 + 2, y0 + 2, x0 + cw - 2, y0 + 4, g(0.48), 4)
+    c.rect(x0 + 7, y0 + 7, x0 + cw - 7, y0 + 32, g(0.84), 4, r=2)   # label
+    c.rect(x0 + 10, y0 + 10, x0 + cw - 10, y0 + 14, g(0.30), 4)
+    c.polygon([(x0 + 11, y0 + 29), (x0 + 21, y0 + 18), (x0 + 28, y0 + 25),
+               (x0 + 34, y0 + 20), (x0 + cw - 11, y0 + 29)], g(0.48), 4)
+    for i in range(5):
+        c.rect(x0 + 9 + i * 8, y0 + 36, x0 + 14 + i * 8, y0 + ch - 3, g(0.18), 4)
+
+    write_png(os.path.join(PICTURES, 'leisure.png'), W, H, 'L', c.bytes_grey())
+
+
+# -------------------------------------------------------------------- tile
+
+def periodic_noise(size, cells, rng):
+    """Smooth value noise whose lattice wraps, so the tile stays seamless."""
+    lat = [[rng.random() for _ in range(cells)] for _ in range(cells)]
+    step = size / float(cells)
+    out = []
+    for y in range(size):
+        gy = y / step
+        iy = int(gy)
+        fy = gy - iy
+        fy = fy * fy * (3 - 2 * fy)
+        for x in range(size):
+            gx = x / step
+            ix = int(gx)
+            fx = gx - ix
+            fx = fx * fx * (3 - 2 * fx)
+            a = lat[iy % cells][ix % cells]
+            b = lat[iy % cells][(ix + 1) % cells]
+            cc = lat[(iy + 1) % cells][ix % cells]
+            d = lat[(iy + 1) % cells][(ix + 1) % cells]
+            out.append((a + (b - a) * fx) * (1 - fy) + (cc + (d - cc) * fx) * fy)
+    return out
+
+
+def make_tile():
+    S, CELL = 200, 10
+    N = S // CELL
+    rng = random.Random(1998)
+    board = hexc('#173334')
+    trace = hexc('#255052')
+    trace_hi = hexc('#2d5d5c')
+    pad = hexc('#426357')
+    hole = hexc('#0d2122')
+    chip_col = hexc('#142122')
+    silk = hexc('#2f5556')
+
+    c = Canvas(S, S, board + (1.0,), wrap=True)
+    low = periodic_noise(S, 8, rng)
+    for i, p in enumerate(c.px):
+        v = (low[i] - 0.5) * 0.03 + (rng.random() - 0.5) * 0.018
+        p[0], p[1], p[2] = p[0] + v, p[1] + v, p[2] + v
+
+    used = set()      # occupied grid nodes
+    crossed = set()   # grid squares already crossed diagonally
+
+    def node(x, y):
+        return (x % N, y % N)
+
+    def centre(x, y):
+        return (x * CELL + CELL / 2.0, y * CELL + CELL / 2.0)
+
+    # chips: the footprint occupies nodes; their pins are where traces start
+    chips = [(3, 4, 6, 4), (12, 12, 5, 2), (13, 2, 2, 3)]
+    starts = []
+    for (x0, y0, w, h) in chips:
+        for yy in range(y0 - 1, y0 + h + 1):
+            for xx in range(x0 - 1, x0 + w + 1):
+                used.add(node(xx, yy))
+        for xx in range(x0, x0 + w):
+            starts.append(((xx, y0 - 1), (0, -1)))
+            starts.append(((xx, y0 + h), (0, 1)))
+        if h > 2:
+            for yy in range(y0, y0 + h):
+                starts.append(((x0 - 1, yy), (-1, 0)))
+                starts.append(((x0 + w, yy), (1, 0)))
+    rng.shuffle(starts)
+
+    dirs = [(1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0), (-1, -1), (0, -1), (1, -1)]
+    paths = []
+
+    def walk(start, d, length):
+        path = [start]
+        x, y = start
+        di = dirs.index(d)
+        for _ in range(length):
+            r = rng.random()
+            turns = [0, 1, -1] if r < 0.72 else ([1, 0, -1] if r < 0.86 else [-1, 0, 1])
+            moved = False
+            for tt in turns:
+                nd = (di + tt) % 8
+                dx, dy = dirs[nd]
+                nx, ny = x + dx, y + dy
+                if node(nx, ny) in used:
+                    continue
+                sq = None
+                if dx and dy:
+                    sq = node(min(x, nx), min(y, ny))
+                    if sq in crossed:
+                        continue
+                    crossed.add(sq)
+                used.add(node(nx, ny))
+                x, y, di = nx, ny, nd
+                path.append((x, y))
+                moved = True
+                break
+            if not moved:
+                break
+        return path
+
+    for (p, d) in starts:
+        if rng.random() < 0.75:
+            used.add(node(*p))
+            paths.append((walk(p, d, rng.randint(3, 12)), True))
+    for _ in range(40):
+        p = (rng.randrange(N), rng.randrange(N))
+        if node(*p) in used:
+            continue
+        used.add(node(*p))
+        paths.append((walk(p, rng.choice(dirs), rng.randint(2, 9)), False))
+
+    # copper traces
+    for path, _ in paths:
+        for a, b in zip(path, path[1:]):
+            c.line(*centre(*a), *centre(*b), 3.0, trace)
+    for path, _ in paths:
+        for a, b in zip(path, path[1:]):
+            (xa, ya), (xb, yb) = centre(*a), centre(*b)
+            c.line(xa - 0.5, ya - 0.5, xb - 0.5, yb - 0.5, 1.0, trace_hi + (0.45,))
+    # pads and vias at the loose ends
+    for path, from_chip in paths:
+        if len(path) < 2:
+            if from_chip:
+                continue        # a pin that found no room stays bare
+            ends = [path[0]]
+        else:
+            ends = [path[-1]] if from_chip else [path[0], path[-1]]
+        for e in ends:
+            x, y = centre(*e)
+            if rng.random() < 0.35:
+                c.rect(x - 3.5, y - 3.5, x + 3.5, y + 3.5, pad, 3)
+            else:
+                c.disc(x, y, 3.6, pad)
+            c.disc(x, y, 1.5, hole)
+
+    # chip bodies with pins and a faint silkscreen outline
+    for (x0, y0, w, h) in chips:
+        px0, py0 = x0 * CELL, y0 * CELL
+        pw, ph = w * CELL, h * CELL
+        c.rect(px0 - 3, py0 - 3, px0 + pw + 3, py0 + ph + 3, silk, 2)
+        c.rect(px0 - 2, py0 - 2, px0 + pw + 2, py0 + ph + 2, board, 2)
+        for xx in range(w):
+            cx = px0 + xx * CELL + CELL / 2.0
+            c.rect(cx - 1.5, py0 - 7, cx + 1.5, py0 + 1, pad, 2)
+            c.rect(cx - 1.5, py0 + ph - 1, cx + 1.5, py0 + ph + 7, pad, 2)
+        if h > 2:
+            for yy in range(h):
+                cy = py0 + yy * CELL + CELL / 2.0
+                c.rect(px0 - 7, cy - 1.5, px0 + 1, cy + 1.5, pad, 2)
+                c.rect(px0 + pw - 1, cy - 1.5, px0 + pw + 7, cy + 1.5, pad, 2)
+        c.rect(px0 + 1, py0 + 1, px0 + pw - 1, py0 + ph - 1, chip_col, 2, r=1.5)
+        c.rect(px0 + 2, py0 + 2, px0 + pw - 2, py0 + 3, hexc('#1d2829'), 2)
+        c.disc(px0 + 5, py0 + 6, 1.6, hexc('#1f2a2b'))
+
+    write_png(os.path.join(PICTURES, 'tile.png'), S, S, 'RGB', c.bytes_rgb())
+
+
+# ------------------------------------------------------------------- clock
+
+# Hand-placed pixels: at 32 x 16 with two colours, smooth arcs need care.
+CLOCK_ART = [
+    '................................',
+    '.............#........#.........',
+    '............##.........#........',
+    '...........###.....#....#.......',
+    '..........####......#....#......',
+    '......########..#....#...#......',
+    '......########...#...#...#......',
+    '......########...#...#...#......',
+    '......########...#...#...#......',
+    '......########...#...#...#......',
+    '......########..#....#...#......',
+    '..........####......#....#......',
+    '...........###.....#....#.......',
+    '............##.........#........',
+    '.............#........#.........',
+    '................................',
+]
+
+
+def make_clock():
+    # a loudspeaker with sound waves; light background matches the dial
+    W, H = 32, 16
+    data = [1 if ch == '#' else 0 for row in CLOCK_ART for ch in row]
+    assert len(data) == W * H
+    palette = [(0xa0, 0xa0, 0xa0), (0x10, 0x10, 0x10)]
+    write_png(os.path.join(PICTURES, 'clock.png'), W, H, 'P', data, palette)
+
+
+# --------------------------------------------------------------------- pen
+
+def make_pen():
+    """Ballpoint pen at 45 degrees, tip on the hot spot (1, 29).
+
+    Works in diagonal pixel coordinates: u runs along the pen from the tip,
+    s across it, so every edge is a clean 1-bit staircase."""
+    S, L = 32, 52
+
+    def halfwidth(u):
+        if u <= 4:
+            return (u + 1) * 0.5                 # ink point
+        if u <= 12:
+            return 2.5 + (u - 5) * 1.5 / 7.0     # grip cone
+        return min(4.0, (L - u) + 1.5)           # barrel with rounded end
+
+    mask = [[0] * S for _ in range(S)]
+    for y in range(S):
+        for x in range(S):
+            u, s = x - y + 28, x + y - 30
+            if (0 <= u <= L and abs(s) <= halfwidth(u)):
+                mask[y][x] = 1
+    out = [[0] * S for _ in range(S)]    # 0 transparent, 1 white, 2 black
+    for y in range(S):
+        for x in range(S):
+            if not mask[y][x]:
+                continue
+            u, s = x - y + 28, x + y - 30
+            edge = any(not (0 <= x + dx < S and 0 <= y + dy < S and mask[y + dy][x + dx])
+                       for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+            black = (edge or u <= 4                    # outline and ink point
+                     or u in (12, 13) or u in (34, 35)  # grip ring, cap joint
+                     or (s == -2 and 38 <= u <= L - 4))  # pocket clip
+            out[y][x] = 2 if black else 1
+    assert out[29][1] == 2
+    data = [out[y][x] for y in range(S) for x in range(S)]
+    palette = [(0, 0, 0), (255, 255, 255), (0, 0, 0)]
+    write_png(os.path.join(PICTURES, 'pen.png'), S, S, 'P', data, palette, [0, 255, 255])
+
+
+# ------------------------------------------------------------------ sounds
+
+RATE = 22050
+
+
+def silence(sec):
+    return [0.0] * int(sec * RATE)
+
+
+def add(buf, other, at=0.0):
+    i0 = int(at * RATE)
+    need = i0 + len(other)
+    if need > len(buf):
+        buf.extend([0.0] * (need - len(buf)))
+    for i, v in enumerate(other):
+        buf[i0 + i] += v
+    return buf
+
+
+def tone(freq, sec, partials, attack=0.004):
+    """Additive tone; partials are (ratio, amplitude, decay per second)."""
+    out = []
+    n = int(sec * RATE)
+    for i in range(n):
+        t = i / float(RATE)
+        v = 0.0
+        for ratio, amp, decay in partials:
+            v += amp * math.exp(-decay * t) * math.sin(2 * math.pi * freq * ratio * t)
+        if t < attack:
+            v *= t / attack
+        if i > n - 180:              # short release so a cut never clicks
+            v *= (n - i) / 180.0
+        out.append(v)
+    return out
+
+
+def lowpass(buf, cutoff):
+    a = 1 - math.exp(-2 * math.pi * cutoff / RATE)
+    y, out = 0.0, []
+    for v in buf:
+        y += a * (v - y)
+        out.append(y)
+    return out
+
+
+def finish(buf, fade_in=0.003, fade_out=0.03, peak_db=-3.0):
+    """Normalize and fade both ends so nothing clicks."""
+    n = len(buf)
+    fi, fo = int(fade_in * RATE), int(fade_out * RATE)
+    for i in range(fi):
+        buf[i] *= math.sin(0.5 * math.pi * i / fi) ** 2
+    for i in range(fo):
+        buf[n - 1 - i] *= math.sin(0.5 * math.pi * i / fo) ** 2
+    peak = max(abs(v) for v in buf) or 1.0
+    gain = 10 ** (peak_db / 20.0) / peak
+    return [v * gain for v in buf]
+
+
+def write_wav(name, buf):
+    os.makedirs(MEDIA, exist_ok=True)
+    frames = b''.join(struct.pack('<h', int(round(clamp(v, -1, 1) * 32767))) for v in buf)
+    with wave.open(os.path.join(MEDIA, name), 'wb') as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(frames)
+
+
+BELL = [(1.0, 1.0, 3.0), (2.0, 0.45, 4.5), (2.76, 0.28, 6.0), (4.07, 0.14, 8.0), (5.4, 0.07, 11.0)]
+
+
+def make_sounds():
+    # chimes: three descending bell strikes
+    buf = silence(1.45)
+    for k, f in enumerate((1318.5, 1046.5, 784.0)):
+        add(buf, tone(f, 1.45 - k * 0.2, BELL, 0.002), k * 0.2)
+    write_wav('chimes.wav', finish(buf[:int(1.45 * RATE)], fade_out=0.12))
+
+    # ding: one soft, clear bell
+    buf = tone(1568.0, 0.9, [(1.0, 1.0, 4.5), (2.0, 0.25, 7.0), (3.0, 0.08, 10.0), (4.2, 0.04, 14.0)], 0.002)
+    write_wav('ding.wav', finish(buf, fade_out=0.08))
+
+    # click: press and release of a small switch, a noisy tick with a ring
+    rng = random.Random(7)
+    buf = silence(0.2)
+    for at, amp in ((0.004, 1.0), (0.062, 0.55)):
+        n = int(0.018 * RATE)
+        tick = []
+        for i in range(n):
+            t = i / float(RATE)
+            env = math.exp(-t * 420)
+            ring = 0.6 * math.exp(-t * 260) * math.sin(2 * math.pi * 2300 * t)
+            tail = min(1.0, (n - i) / 60.0)
+            tick.append(tail * amp * (env * (rng.random() * 2 - 1) * 0.7 + ring))
+        add(buf, lowpass(tick, 5000), at)
+    write_wav('click.wav', finish(buf, fade_in=0.002, fade_out=0.02))
+
+    # beep: PC speaker square wave, band-limited and low-passed to soften it
+    f = 880.0
+    harm = [(h, 1.0 / h, 0.0) for h in range(1, 12, 2) if f * h < 5000]
+    buf = lowpass(tone(f, 0.32, harm, 0.01), 2500)
+    write_wav('beep.wav', finish(buf, fade_in=0.008, fade_out=0.04))
+
+    # tada: rising C major arpeggio that lands on a held chord
+    pluck = [(1.0, 1.0, 2.2), (2.0, 0.35, 3.5), (3.0, 0.15, 5.0), (4.0, 0.06, 7.0)]
+    buf = silence(1.3)
+    notes = (523.25, 659.25, 783.99, 1046.5)
+    for k, fr in enumerate(notes):
+        add(buf, tone(fr, 1.3 - k * 0.09, pluck, 0.006), k * 0.09)
+    for fr in notes[1:]:
+        add(buf, [v * 0.35 for v in tone(fr, 1.3 - 0.36, pluck, 0.01)], 0.36)
+    write_wav('tada.wav', finish(buf[:int(1.3 * RATE)], fade_out=0.2))
+
+    # notify: two gentle tones, a fifth apart and rising
+    soft = [(1.0, 1.0, 5.0), (2.0, 0.2, 8.0), (3.0, 0.05, 12.0)]
+    buf = silence(0.6)
+    add(buf, tone(880.0, 0.4, soft, 0.006), 0.0)
+    add(buf, tone(1318.5, 0.45, soft, 0.006), 0.15)
+    write_wav('notify.wav', finish(buf[:int(0.6 * RATE)], fade_out=0.1))
+
+
+def main():
+    make_icons()
+    make_leisure()
+    make_tile()
+    make_clock()
+    make_pen()
+    make_sounds()
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,128 @@
+#include "frmClock.h"
+
+#include "core/game_clock.h"
+#include "ui/services/controls.h"
+#include "ui/services/look.h"
+#include "ui/services/twips.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace vostal::ui {
+
+namespace {
+
+constexpr int kClientWidth = 2895;
+constexpr int kClientHeight = 2070;
+constexpr TwipsPlace kImage1{360, 1500, 480, 240};
+constexpr TwipsPlace kLabel4{420, 690, 1305, 720};
+constexpr TwipsPlace kLabel3{1380, 1515, 1245, 195};
+constexpr TwipsPlace kLabel2{1725, 690, 870, 720};
+constexpr TwipsPlace kLabel1{360, 330, 1020, 195};
+constexpr TwipsPlace kShape1{120, 120, 2655, 1815};
+
+const QColor kBack = bgrColor(0x00404040);
+const QColor kDial = bgrColor(0x00A0A0A0);
+const QColor kDialBorder = bgrColor(0x00000000);
+
+// 36 points at 96 DPI.
+constexpr int kDigitsPixels = 48;
+
+QLabel* makeLabel(QWidget* parent, const char* name, const TwipsPlace& place, Qt::Alignment align)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place.pixels());
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    setForeColor(label, Qt::black);
+    return label;
+}
+
+void setSizedText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    const int width = label->fontMetrics().horizontalAdvance(text) + 1;
+    const int height = label->fontMetrics().height();
+    QRect place = label->geometry();
+    if (label->alignment() & Qt::AlignRight)
+        place.setLeft(place.right() + 1 - width);
+    else
+        place.setWidth(width);
+    place.setHeight(height);
+    label->setGeometry(place);
+}
+
+} // namespace
+
+frmClock::frmClock(const GameState& state, Services& services, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      state_(state), services_(services)
+{
+    setObjectName(QStringLiteral("frmClock"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Часы"));
+    setFixedSize(twipsSize(kClientWidth, kClientHeight));
+    setBackColor(this, kBack);
+
+    Image1 = new ClickableLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(kImage1.pixels());
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/clock.png")));
+    Image1->setScaledContents(true);
+    Image1->setCursor(Qt::PointingHandCursor);
+    connect(Image1, &ClickableLabel::clicked, this, &frmClock::onImage1Click);
+
+    Label4 = makeLabel(this, "Label4", kLabel4, Qt::AlignRight);
+    Label4->setFont(consoleFont(kDigitsPixels));
+    Label3 = makeLabel(this, "Label3", kLabel3, Qt::AlignRight);
+    Label2 = makeLabel(this, "Label2", kLabel2, Qt::AlignRight);
+    Label2->setFont(consoleFont(kDigitsPixels));
+    Label1 = makeLabel(this, "Label1", kLabel1, Qt::AlignLeft);
+
+    // Whenever the window is (re)loaded it shows the game's time at once.
+    setWeekday(QString::fromStdString(weekdayText(state_)));
+    setMinutes(QString::fromStdString(minutesText(state_.Time)));
+    setLongDate(QString::fromStdString(longDateText(state_)));
+    setHourText(QString::fromStdString(hourText(state_.Time)));
+}
+
+void frmClock::setWeekday(const QString& text)
+{
+    setSizedText(Label1, text);
+}
+
+void frmClock::setMinutes(const QString& text)
+{
+    setSizedText(Label2, text);
+}
+
+void frmClock::setHourText(const QString& text)
+{
+    setSizedText(Label4, text);
+}
+
+void frmClock::setLongDate(const QString& text)
+{
+    setSizedText(Label3, text);
+}
+
+void frmClock::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(kDialBorder);
+    painter.setBrush(kDial);
+    const QRectF dial = QRectF(kShape1.pixels()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal corner = dial.width() < dial.height() ? dial.width() / 10 : dial.height() / 10;
+    painter.drawRoundedRect(dial, corner, corner);
+}
+
+void frmClock::onImage1Click()
+{
+    const float r = services_.random.nextUniform();
+    const auto index = static_cast<long>(static_cast<float>(state_.SoundCount) * r);
+    services_.sounds.playAsync(QString::fromStdString(state_.SoundFiles[index]));
+}
+
+} // namespace vostal::ui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/game_state.h"
+#include "ui/services/services.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace vostal::ui {
+
+class ClickableLabel;
+
+// The clock window. The main window's clock tick writes its labels; its own
+// behaviour is the picture that plays a random system sound.
+class frmClock : public QWidget {
+    Q_OBJECT
+
+public:
+    // Loads hidden, showing the current game time and date at once.
+    frmClock(const GameState& state, Services& services, QWidget* owner);
+
+    // The labels size themselves to their text; the right-aligned ones keep
+    // their right edge, so the hour stays flush with the minutes.
+    void setWeekday(const QString& text);
+    void setHourText(const QString& text);
+    void setMinutes(const QString& text);
+    void setLongDate(const QString& text);
+
+    ClickableLabel* Image1 = nullptr;
+    QLabel* Label1 = nullptr; // weekday
+    QLabel* Label2 = nullptr; // minutes
+    QLabel* Label3 = nullptr; // long date
+    QLabel* Label4 = nullptr; // hour
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void onImage1Click();
+
+    const GameState& state_;
+    Services& services_;
+};
+
+} // namespace vostal::ui

@@ -1,0 +1,443 @@
+#include "frmComp.h"
+
+#include "core/game_clock.h"
+#include "ui/services/controls.h"
+#include "ui/services/look.h"
+#include "ui/services/twips.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QGuiApplication>
+#include <QTimer>
+
+namespace vostal::ui {
+
+namespace {
+
+// The window's layout, in twips; controls inside a frame are placed relative to it.
+constexpr int kClientWidth = 9600;
+constexpr int kClientHeight = 7680;
+constexpr int kTilePixels = 200;
+
+constexpr TwipsPlace kPicture1{4200, 4500, 5175, 2955};
+constexpr TwipsPlace kFrame5{4200, 2880, 5175, 1455};
+constexpr TwipsPlace kCommand5{240, 360, 1935, 375};
+constexpr TwipsPlace kCommand6{240, 840, 1935, 375};
+constexpr TwipsPlace kCommand7{2280, 360, 1575, 375};
+constexpr TwipsPlace kCommand8{2280, 840, 1575, 375};
+constexpr TwipsPlace kImage1{4080, 240, 855, 1020};
+constexpr TwipsPlace kFrame4{240, 5760, 3735, 1695};
+constexpr TwipsPlace kList4{240, 360, 1215, 1035};
+constexpr TwipsPlace kList5{1560, 360, 1935, 1035};
+constexpr TwipsPlace kFrame3{240, 3600, 3735, 2055};
+constexpr TwipsPlace kCommand1{240, 360, 3255, 375};
+constexpr TwipsPlace kCommand2{240, 720, 3255, 375};
+constexpr TwipsPlace kCommand3{240, 1080, 3255, 375};
+constexpr TwipsPlace kCommand4{240, 1440, 3255, 375};
+constexpr TwipsPlace kFrame2{4200, 120, 5175, 2655};
+constexpr TwipsPlace kList2{240, 360, 2175, 2010};
+constexpr TwipsPlace kList3{2520, 360, 2415, 2010};
+constexpr TwipsPlace kFrame1{240, 120, 3735, 3375};
+constexpr TwipsPlace kList1Labels{240, 360, 1335, 2790};
+constexpr TwipsPlace kList1Values{1680, 360, 1815, 2790};
+constexpr TwipsPlace kImage2{0, 0, 3000, 3000};
+
+const QColor kLightGrey = bgrColor(0x00C0C0C0);
+const QColor kMidGrey = bgrColor(0x00808080);
+const QColor kHighlight = bgrColor(0x00AAAA33);
+
+// Rows of the paired lists: labels on the left, values on the right.
+const char* const kConfiguration[][2] = {
+    {"Корпус", "ATX, FDD"},
+    {"Процессор", "Cyrix MII-300GP"},
+    {"Память", "64 Mb SIMM"},
+    {"Винчестер", "IDE Samsung 4.3 Gb"},
+    {"Видеокарта", "SIS 5598 4 Mb"},
+    {"Монитор", "15\" Samsung 550B"},
+    {"Аудиокарта", "ESS AudioDrive"},
+    {"Аудиосистема", "Genius SP-G06"},
+    {"Клавиатура", "Turbo Plus"},
+    {"Мышь", "Key Mouse"},
+    {"Микрофон", "Genius"},
+    {"Веб-камера", "Нет"},
+    {"Модем", "Нет"},
+    {"Лазерные", "CD-ROM 24x"},
+};
+
+const char* const kSoftware[][2] = {
+    {"Операционная система", "Windows 2000 Professional SP1"},
+    {"Разрешение экрана", "800x600x16bit@85Hz"},
+    {"Языки программирования", "Visual Basic 6.0"},
+    {"", "C++ Builder 3.0"},
+    {"", "Borland Pascal 7.0"},
+    {"", "Assembler x86"},
+    {"", "Assembler 64bit"},
+    {"Антивирусная защита", "Fix-It Antivirus"},
+    {"Другое", "700 Mb"},
+    {"Свободно на дисках", "1000 Mb"},
+};
+
+const char* const kStatus[][2] = {
+    {"Настроение", "Качок"},
+    {"Деньги", "$500"},
+    {"Работа", "Геймер"},
+    {"Дата", "18.09.2001"},
+    {"Общий опыт", "Чайник"},
+};
+
+constexpr int kMoneyRow = 1;
+constexpr int kDateRow = 3;
+
+const char* const kSpeedCaptions[] = {
+    "1 час за 1 мин.", "1 час за 10 с.", "1 час за 3 с.", "1 час за 1 с.", "3 часа за 1 с.",
+};
+
+// Rows 13 pixels high, as the layout's list heights were measured for.
+constexpr int kListRowPixels = 13;
+
+QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place)
+{
+    auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setGeometry(place.pixels());
+    setBackColor(frame, kLightGrey);
+    return frame;
+}
+
+GraphicalButton* makeButton(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place)
+{
+    auto* button = new GraphicalButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place.pixels());
+    button->setBackColor(kLightGrey);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+QListWidget* makeList(QWidget* parent, const QString& name, const TwipsPlace& place, bool grey)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setGeometry(place.pixels());
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setUniformItemSizes(true);
+    list->setTextElideMode(Qt::ElideNone);
+    if (grey)
+        setBackColor(list, kLightGrey);
+    return list;
+}
+
+template <std::size_t Rows>
+void fillPair(QListWidget* labels, QListWidget* values, const char* const (&rows)[Rows][2])
+{
+    for (const auto& row : rows) {
+        for (int side = 0; side < 2; ++side) {
+            auto* item = new QListWidgetItem(QString::fromUtf8(row[side]));
+            item->setSizeHint(QSize(0, kListRowPixels));
+            (side == 0 ? labels : values)->addItem(item);
+        }
+    }
+}
+
+QPixmap picture(const char* resource)
+{
+    return QPixmap(QString::fromLatin1(resource));
+}
+
+} // namespace
+
+frmComp::frmComp(GameState& state, Services& services, QWidget* parent)
+    : QMainWindow(parent), state_(state), services_(services)
+{
+    setObjectName(QStringLiteral("frmComp"));
+    setWindowTitle(QStringLiteral("Востал"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildControls();
+    buildMenus();
+    fillLists();
+    load();
+}
+
+frmComp::~frmComp()
+{
+    if (clock_)
+        delete clock_.data();
+}
+
+void frmComp::buildControls()
+{
+    surface_ = new WindowSurface(this);
+    surface_->setObjectName(QStringLiteral("surface"));
+    surface_->setFixedSize(twipsSize(kClientWidth, kClientHeight));
+    setCentralWidget(surface_);
+    connect(surface_, &WindowSurface::clicked, this, &frmComp::onSurfaceClick);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &frmComp::onTimer1);
+
+    Image2 = new QLabel(surface_);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(kImage2.pixels());
+    Image2->setPixmap(picture(":/pictures/tile.png"));
+
+    Picture1 = new PictureBox(surface_);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(kPicture1.pixels());
+    setBackColor(Picture1, kMidGrey);
+    connect(Picture1, &PictureBox::mouseDown, this, [this](const QPoint& at) { mnVel->popup(at); });
+
+    Frame5 = makeFrame(surface_, "Frame5", "Развлечения и досуг", kFrame5);
+    Command5 = makeButton(Frame5, "Command5", "Компьютерные игры", kCommand5);
+    Command6 = makeButton(Frame5, "Command6", "Лотерейный билет", kCommand6);
+    Command7 = makeButton(Frame5, "Command7", "В спортзал", kCommand7);
+    Command8 = makeButton(Frame5, "Command8", "В McDonalds", kCommand8);
+    connect(Command6, &QPushButton::clicked, this, &frmComp::onLotteryClick);
+    Image1 = new QLabel(Frame5);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(kImage1.pixels());
+    Image1->setPixmap(picture(":/pictures/leisure.png"));
+    Image1->setScaledContents(true);
+
+    Frame4 = makeFrame(surface_, "Frame4", "Состояние", kFrame4);
+    List4 = makeList(Frame4, QStringLiteral("List4"), kList4, true);
+    List5 = makeList(Frame4, QStringLiteral("List5"), kList5, false);
+
+    Frame3 = makeFrame(surface_, "Frame3", "Управление игрой", kFrame3);
+    Command1 = makeButton(Frame3, "Command1", "Настройка компьютера", kCommand1);
+    Command2 = makeButton(Frame3, "Command2", "Апгрейд железа", kCommand2);
+    Command3 = makeButton(Frame3, "Command3", "Путешествие по сетям", kCommand3);
+    Command4 = makeButton(Frame3, "Command4", "Устроиться на работу", kCommand4);
+    gameControls_ = {Command1, Command2, Command3, Command4};
+    for (GraphicalButton* button : gameControls_) {
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+    }
+
+    Frame2 = makeFrame(surface_, "Frame2", "Программное обеспечение", kFrame2);
+    List2 = makeList(Frame2, QStringLiteral("List2"), kList2, true);
+    List3 = makeList(Frame2, QStringLiteral("List3"), kList3, false);
+
+    Frame1 = makeFrame(surface_, "Frame1", "Конфигурация ПК", kFrame1);
+    List1[1] = makeList(Frame1, QStringLiteral("List1(1)"), kList1Labels, true);
+    List1[0] = makeList(Frame1, QStringLiteral("List1(0)"), kList1Values, false);
+
+    pairLists(List1[0], List1[1]);
+    pairLists(List2, List3);
+    pairLists(List4, List5);
+}
+
+void frmComp::buildMenus()
+{
+    mnGame = menuBar()->addMenu(QStringLiteral("Игра"));
+    mnGame->setObjectName(QStringLiteral("mnGame"));
+    const auto addCommand = [](QMenu* menu, const char* name, const char* caption, QKeySequence shortcut = {}) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        return action;
+    };
+    mnNew = addCommand(mnGame, "mnNew", "Новая", QKeySequence(Qt::Key_F2));
+    mnSave = addCommand(mnGame, "mnSave", "Сохранить", QKeySequence(Qt::Key_F5));
+    mnSaveAs = addCommand(mnGame, "mnSaveAs", "Сохранить как...");
+    mnLoad = addCommand(mnGame, "mnLoad", "Загрузить", QKeySequence(Qt::Key_F6));
+    mnGame->addSeparator()->setObjectName(QStringLiteral("mn_1"));
+    mnExit = addCommand(mnGame, "mnExit", "Выход");
+    connect(mnExit, &QAction::triggered, this, &frmComp::endProgram);
+
+    mnVel = menuBar()->addMenu(QStringLiteral("Время"));
+    mnVel->setObjectName(QStringLiteral("mnVel"));
+    for (int i = 0; i < static_cast<int>(mnt.size()); ++i) {
+        mnt[i] = addCommand(mnVel, "", kSpeedCaptions[i]);
+        mnt[i]->setObjectName(QStringLiteral("mnt(%1)").arg(i));
+        mnt[i]->setCheckable(true);
+        connect(mnt[i], &QAction::triggered, this, [this, i] { onTimeSpeedChosen(i); });
+    }
+    mnt[2]->setChecked(true);
+    mnVel->addSeparator()->setObjectName(QStringLiteral("mn_2"));
+    mnClock = addCommand(mnVel, "mnClock", "Посмотреть на часы");
+    connect(mnClock, &QAction::triggered, this, &frmComp::onClockMenu);
+
+    // Both menus start hidden, and with them the menu bar.
+    mnGame->menuAction()->setVisible(false);
+    mnVel->menuAction()->setVisible(false);
+    menuBar()->setVisible(false);
+}
+
+void frmComp::fillLists()
+{
+    fillPair(List1[1], List1[0], kConfiguration);
+    fillPair(List2, List3, kSoftware);
+    fillPair(List4, List5, kStatus);
+}
+
+// Selecting a row in one list of a pair selects the same row in its partner.
+void frmComp::pairLists(QListWidget* first, QListWidget* second)
+{
+    connect(first, &QListWidget::currentRowChanged, second, [second](int row) { second->setCurrentRow(row); });
+    connect(second, &QListWidget::currentRowChanged, first, [first](int row) { first->setCurrentRow(row); });
+}
+
+void frmComp::load()
+{
+    tileBackground();
+    Image2->setVisible(false);
+    setOpeningValues(state_);
+    // The status rows show the real money and date from the start.
+    writeMoneyRow();
+    List5->item(kDateRow)->setText(QString::fromStdString(dateRowText(state_.Time)));
+    clockTick();
+
+    Timer1->setInterval(timerIntervalMs(state_.TimeSpeed));
+    pacer_.restart(Timer1->interval());
+    pacerClock_.start();
+    Timer1->start();
+
+    setFixedSize(surface_->size());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect place(QPoint(), size());
+        place.moveCenter(screen->availableGeometry().center());
+        move(place.topLeft());
+    }
+}
+
+// Paints the tile across the window's persistent background, cut at its edges.
+void frmComp::tileBackground()
+{
+    const QPixmap tile = Image2->pixmap();
+    const QSize client = twipsSize(kClientWidth, kClientHeight);
+    QPixmap background(client);
+    background.fill(kMidGrey);
+    QPainter painter(&background);
+    const int step = twipsToPixels(pixelsToTwips(kTilePixels));
+    for (int y = 0; y <= client.height(); y += step)
+        for (int x = 0; x <= client.width(); x += step)
+            painter.drawPixmap(x, y, tile);
+    painter.end();
+    surface_->setBackground(background);
+}
+
+void frmComp::onTimer1()
+{
+    const int due = pacer_.ticksDue(pacerClock_.nsecsElapsed());
+    for (int i = 0; i < due; ++i)
+        clockTick();
+}
+
+void frmComp::clockTick()
+{
+    const TickRolls rolls = advanceGameMinute(state_.Time);
+    frmClock& clock = clockWindow();
+    if (rolls.dayRolled) {
+        clock.setWeekday(QString::fromStdString(weekdayText(state_)));
+        clock.setLongDate(QString::fromStdString(longDateText(state_)));
+    }
+    if (rolls.hourRolled) {
+        clock.setHourText(QString::fromStdString(hourText(state_.Time)));
+        writeMoneyRow();
+        List5->item(kDateRow)->setText(QString::fromStdString(dateRowText(state_.Time)));
+    }
+    clock.setMinutes(QString::fromStdString(minutesText(state_.Time)));
+}
+
+void frmComp::writeMoneyRow()
+{
+    List5->item(kMoneyRow)->setText(QString::fromStdString(moneyRowText(state_.Money)));
+}
+
+frmClock& frmComp::clockWindow()
+{
+    if (!clock_)
+        clock_ = new frmClock(state_, services_, this);
+    return *clock_;
+}
+
+// The menus appear and disappear together; the client area keeps its height and
+// the window grows or shrinks by the menu bar instead.
+void frmComp::onSurfaceClick()
+{
+    const int clientHeight = surface_->height();
+    const bool visible = !mnGame->menuAction()->isVisible();
+    mnGame->menuAction()->setVisible(visible);
+    mnVel->menuAction()->setVisible(visible);
+    menuBar()->setVisible(visible);
+    const int menuHeight = visible ? menuBar()->sizeHint().height() : 0;
+    setFixedSize(surface_->width(), clientHeight + menuHeight);
+}
+
+void frmComp::onGameControlHover(int index)
+{
+    GraphicalButton* hovered = gameControls_[static_cast<std::size_t>(index)];
+    if (hovered->backColor() == kLightGrey)
+        hovered->setBackColor(kHighlight);
+    for (GraphicalButton* other : gameControls_) {
+        if (other != hovered && other->backColor() != kLightGrey)
+            other->setBackColor(kLightGrey);
+    }
+}
+
+bool frmComp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        for (std::size_t i = 0; i < gameControls_.size(); ++i) {
+            if (watched == gameControls_[i])
+                onGameControlHover(static_cast<int>(i));
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmComp::onTimeSpeedChosen(int index)
+{
+    for (QAction* entry : mnt)
+        entry->setChecked(false);
+    state_.TimeSpeed = static_cast<uint8_t>(index);
+    mnt[static_cast<std::size_t>(index)]->setChecked(true);
+    Timer1->setInterval(timerIntervalMs(state_.TimeSpeed));
+    pacer_.restart(Timer1->interval());
+    pacerClock_.restart();
+    clockTick();
+}
+
+void frmComp::onLotteryClick()
+{
+    const int answer = services_.messages.show(this, QStringLiteral("Купите лотерейный билет за $1 ?"), QString(),
+                                               MessageButtons::YesNo, MessageIcon::Question);
+    if (answer != kMessageYes)
+        return;
+    // The ticket window comes with the lottery.
+}
+
+void frmComp::onClockMenu()
+{
+    frmClock& clock = clockWindow();
+    clock.show();
+    clock.raise();
+}
+
+void frmComp::endProgram()
+{
+    close();
+}
+
+void frmComp::closeEvent(QCloseEvent* event)
+{
+    if (clock_)
+        clock_->close();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace vostal::ui

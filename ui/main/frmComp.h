@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/game_state.h"
+#include "core/tick_pacer.h"
+#include "ui/main/frmClock.h"
+#include "ui/services/services.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <array>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QTimer;
+
+namespace vostal::ui {
+
+class GraphicalButton;
+class WindowSurface;
+class PictureBox;
+
+// The main window: the player's computer, the way into the shop and the lottery,
+// the game clock and the time menu.
+class frmComp : public QMainWindow {
+    Q_OBJECT
+
+public:
+    frmComp(GameState& state, Services& services, QWidget* parent = nullptr);
+    ~frmComp() override;
+
+    // One game minute; the Timer event of Timer1 and a few handlers run it.
+    void clockTick();
+    // Rewrites the money row; the shop calls it after a trade.
+    void writeMoneyRow();
+    // The clock window, loaded hidden when it is not loaded.
+    frmClock& clockWindow();
+    // The clock window if it is loaded, without loading it.
+    frmClock* loadedClockWindow() const { return clock_; }
+
+    // Ends the program: every window closes with this one.
+    void endProgram();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void fillLists();
+    void pairLists(QListWidget* first, QListWidget* second);
+    void load();
+    void tileBackground();
+
+    void onTimer1();
+    void onSurfaceClick();
+    void onGameControlHover(int index);
+    void onTimeSpeedChosen(int index);
+    void onLotteryClick();
+    void onClockMenu();
+
+    GameState& state_;
+    Services& services_;
+    TickPacer pacer_;
+    QElapsedTimer pacerClock_;
+    QPointer<frmClock> clock_;
+
+public:
+    // Controls, named as in the layout.
+    QTimer* Timer1 = nullptr;
+    PictureBox* Picture1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    GraphicalButton* Command1 = nullptr;
+    GraphicalButton* Command2 = nullptr;
+    GraphicalButton* Command3 = nullptr;
+    GraphicalButton* Command4 = nullptr;
+    GraphicalButton* Command5 = nullptr;
+    GraphicalButton* Command6 = nullptr;
+    GraphicalButton* Command7 = nullptr;
+    GraphicalButton* Command8 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    std::array<QListWidget*, 2> List1{};
+    QListWidget* List2 = nullptr;
+    QListWidget* List3 = nullptr;
+    QListWidget* List4 = nullptr;
+    QListWidget* List5 = nullptr;
+
+    QMenu* mnGame = nullptr;
+    QAction* mnNew = nullptr;
+    QAction* mnSave = nullptr;
+    QAction* mnSaveAs = nullptr;
+    QAction* mnLoad = nullptr;
+    QAction* mnExit = nullptr;
+    QMenu* mnVel = nullptr;
+    std::array<QAction*, 5> mnt{};
+    QAction* mnClock = nullptr;
+
+private:
+    WindowSurface* surface_ = nullptr;
+    std::array<GraphicalButton*, 4> gameControls_{};
+};
+
+} // namespace vostal::ui

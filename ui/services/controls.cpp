@@ -1,0 +1,75 @@
+#include "controls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vostal::ui {
+
+GraphicalButton::GraphicalButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+QColor GraphicalButton::backColor() const
+{
+    return palette().color(QPalette::Button);
+}
+
+void GraphicalButton::setBackColor(const QColor& color)
+{
+    QPalette shade = palette();
+    shade.setColor(QPalette::Button, color);
+    setPalette(shade);
+}
+
+void ClickableLabel::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = true;
+    event->accept();
+}
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    event->accept();
+    if (wasPressed && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit mouseDown(event->globalPosition().toPoint());
+}
+
+void WindowSurface::setBackground(const QPixmap& background)
+{
+    background_ = background;
+    update();
+}
+
+void WindowSurface::paintEvent(QPaintEvent*)
+{
+    if (background_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+// Presses on a control that ignores them (a frame, say) travel up to the surface;
+// only one that lands on no control at all counts as a click on the surface.
+void WindowSurface::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = childAt(event->position().toPoint()) == nullptr;
+    event->accept();
+}
+
+void WindowSurface::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    event->accept();
+    if (wasPressed && rect().contains(event->position().toPoint()) &&
+        childAt(event->position().toPoint()) == nullptr)
+        emit clicked();
+}
+
+} // namespace vostal::ui

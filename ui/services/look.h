@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <cstdint>
+
+class QApplication;
+class QWidget;
+
+namespace vostal::ui {
+
+// Colours in the layouts are written &H00BBGGRR& (red in the low byte).
+inline QColor bgrColor(uint32_t bgr)
+{
+    return QColor::fromRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                           static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+// The two system colours the windows use: window text and grey (disabled) text.
+QColor windowTextColor();
+QColor greyTextColor();
+
+// The game's UI font: set in pixels so that captions that fit at 96 DPI fit on
+// any screen; the layouts were sized for an 11-pixel sans face.
+QFont uiFont(int pixelSize = 11);
+// "Lucida Console" where the system has it, otherwise the system's monospace face.
+QFont consoleFont(int pixelSize);
+
+// One look on every desktop: the Fusion style honours the back colours the
+// layouts give buttons, and the UI font applies everywhere.
+void applyGameLook(QApplication& app);
+
+// Fills the widget's background with the colour (frames, lists, labels).
+void setBackColor(QWidget* widget, const QColor& color);
+void setForeColor(QWidget* widget, const QColor& color);
+
+} // namespace vostal::ui

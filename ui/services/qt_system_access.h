@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/system_access.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vostal::ui {
+
+// The game's folders and the wildcard listing, from Qt and the system.
+//
+// The program's folder is where Goods.txt and Media/ stand: in a build tree the
+// game binary's own folder; in an installed game the data folder, found from the
+// binary through a relative path fixed when the game was configured.
+class QtSystemAccess final : public SystemAccess {
+public:
+    // applicationFolder: the folder of the running binary.
+    explicit QtSystemAccess(QString applicationFolder);
+
+    std::string programFolder() const override;
+    std::string systemFolder() const override;
+    std::string firstMatch(const std::string& pattern) override;
+    std::string nextMatch() override;
+
+    // The folder played sounds are looked up in: Media/ of the system folder.
+    QString soundFolder() const;
+
+private:
+    QString programFolder_;
+    QStringList matches_;
+    qsizetype nextIndex_ = 0;
+};
+
+} // namespace vostal::ui

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/random_source.h"
+#include "ui/services/message_boxes.h"
+#include "ui/services/sound_player.h"
+
+namespace vostal::ui {
+
+// The platform services a window may use, handed to each window at creation.
+struct Services {
+    MessageBoxes& messages;
+    RandomSource& random;
+    SoundPlayer& sounds;
+};
+
+} // namespace vostal::ui

@@ -1,6 +1,7 @@
 #include "frmComp.h"
 
 #include "core/game_clock.h"
+#include "ui/lottery/frmLoto.h"
 #include "ui/services/controls.h"
 #include "ui/services/look.h"
 #include "ui/services/twips.h"
@@ -417,7 +418,8 @@ void frmComp::onLotteryClick()
                                                MessageButtons::YesNo, MessageIcon::Question);
     if (answer != kMessageYes)
         return;
-    // The ticket window comes with the lottery.
+    frmLoto ticket(services_, this);
+    ticket.exec();
 }
 
 void frmComp::onClockMenu()

@@ -1,0 +1,86 @@
+#pragma once
+
+// Stand-ins for the platform services, shared by the window tests: they record
+// what a window asked for and answer from a script, so no test ever waits on a
+// modal box, a real sound or the time of day.
+
+#include "core/random_source.h"
+#include "ui/services/message_boxes.h"
+#include "ui/services/services.h"
+#include "ui/services/sound_player.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace vostal::test {
+
+struct ShownMessage {
+    QString text;
+    QString title;
+    ui::MessageButtons buttons;
+    ui::MessageIcon icon;
+};
+
+class RecordingMessageBoxes final : public ui::MessageBoxes {
+public:
+    // Answers given in turn; when they run out, every box answers defaultAnswer.
+    std::deque<int> answers;
+    int defaultAnswer = ui::kMessageNo;
+    std::vector<ShownMessage> shown;
+    // Runs while a box is "open", for tests that act from inside a handler.
+    std::function<void()> whileOpen;
+
+    int show(QWidget*, const QString& text, const QString& title, ui::MessageButtons buttons,
+             ui::MessageIcon icon) override
+    {
+        shown.push_back({text, title.isEmpty() ? ui::programTitle() : title, buttons, icon});
+        if (whileOpen)
+            whileOpen();
+        if (answers.empty())
+            return buttons == ui::MessageButtons::Ok ? ui::kMessageOk : defaultAnswer;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// Returns the scripted numbers in turn, then repeats the last one.
+class ScriptedRandom final : public RandomSource {
+public:
+    std::deque<float> numbers;
+    int reseeds = 0;
+    int draws = 0;
+
+    void reseedFromTimeOfDay() override { ++reseeds; }
+    float nextUniform() override
+    {
+        ++draws;
+        if (numbers.empty())
+            return last_;
+        last_ = numbers.front();
+        numbers.pop_front();
+        return last_;
+    }
+
+private:
+    float last_ = 0.0f;
+};
+
+class RecordingSoundPlayer final : public ui::SoundPlayer {
+public:
+    QStringList played;
+    void playAsync(const QString& bareName) override { played << bareName; }
+};
+
+// One set of fakes, bundled as the windows expect them.
+struct FakeServices {
+    RecordingMessageBoxes messages;
+    ScriptedRandom random;
+    RecordingSoundPlayer sounds;
+    ui::Services services{messages, random, sounds};
+};
+
+} // namespace vostal::test

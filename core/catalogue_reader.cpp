@@ -85,7 +85,6 @@ public:
 
     bool atEnd() const { return pos_ >= text_.size(); }
     int line() const { return line_; }
-    int unclosedQuoteLine() const { return unclosedQuoteLine_; }
 
     // Returns false at the end of the text.
     bool next(RawField& field)
@@ -111,14 +110,11 @@ private:
 
     std::string readQuoted()
     {
-        const int openedAt = line_;
         ++pos_;
         const std::size_t close = text_.find('"', pos_);
         const std::size_t end = close == std::string_view::npos ? text_.size() : close;
         std::string value(text_.substr(pos_, end - pos_));
         countLines(value);
-        if (close == std::string_view::npos)
-            unclosedQuoteLine_ = openedAt;
         pos_ = close == std::string_view::npos ? end : close + 1;
         return value;
     }
@@ -162,7 +158,6 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
     int line_ = 1;
-    int unclosedQuoteLine_ = 0;
 };
 
 std::string trimmed(std::string_view text)
@@ -242,9 +237,7 @@ private:
     {
         RawField raw;
         if (!scanner_.next(raw)) {
-            CatalogueError error = base(CatalogueFault::EndOfFile, field, scanner_.line());
-            error.unclosedQuoteLine = scanner_.unclosedQuoteLine();
-            throw CatalogueFailure{error};
+            throw CatalogueFailure{base(CatalogueFault::EndOfFile, field, scanner_.line())};
         }
         ++fieldsRead_;
         return raw;
@@ -357,8 +350,6 @@ std::string CatalogueError::message() const
         text << "Файл каталога товаров кончился раньше времени:\n" << path << "\n\nПрочитано полей: "
              << fieldsRead << " из " << kCatalogueFieldCount << ". Не хватает поля № " << fieldNumber << " ("
              << fieldMeaning << "), файл кончается в строке " << line << ".";
-        if (unclosedQuoteLine > 0)
-            text << "\nКавычка, открытая в строке " << unclosedQuoteLine << ", не закрыта.";
         break;
     case CatalogueFault::Overflow:
         text << "Ошибка в файле каталога товаров:\n" << path << "\n\nСтрока " << line << ", поле № " << fieldNumber

@@ -30,7 +30,6 @@ struct CatalogueError {
     int fieldsRead = 0;     // complete fields before the fault
     std::string value;      // the number as written, for an overflow
     std::string range;      // the allowed range, for an overflow
-    int unclosedQuoteLine = 0; // a quote left open that swallowed the rest of the file
 
     // The Russian text shown to the player.
     std::string message() const;

@@ -132,6 +132,10 @@ QListWidget* makeList(QWidget* parent, const QString& name, const TwipsPlace& pl
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setUniformItemSizes(true);
     list->setTextElideMode(Qt::ElideNone);
+    // A hair tighter than the UI font, so the longest rows fit their boxes whole.
+    QFont rows = list->font();
+    rows.setLetterSpacing(QFont::AbsoluteSpacing, -0.1);
+    list->setFont(rows);
     if (grey)
         setBackColor(list, kLightGrey);
     return list;

@@ -1,0 +1,378 @@
+#include "core/game_clock.h"
+#include "support/started_game.h"
+#include "ui/main/frmComp.h"
+#include "ui/services/controls.h"
+#include "ui/services/look.h"
+#include "ui/services/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QtTest>
+
+using namespace vostal;
+using namespace vostal::ui;
+
+namespace {
+
+// A main window with its clock stopped, so only the test moves game time.
+struct MainWindowFixture {
+    test::StartedGame game;
+    frmComp window{game.state, game.fakes.services};
+
+    MainWindowFixture()
+    {
+        window.Timer1->stop();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QStringList rows(QListWidget* list) const
+    {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+
+    void setTime(int month, int day, int hour, int minute, int weekday)
+    {
+        game.state.Time.GameMonth = uint8_t(month);
+        game.state.Time.GameDay = uint8_t(day);
+        game.state.Time.GameHour = uint8_t(hour);
+        game.state.Time.GameMinute = uint8_t(minute);
+        game.state.Time.GameWeekday = uint8_t(weekday);
+    }
+
+    QWidget* surface() const { return window.centralWidget(); }
+};
+
+const QColor kGrey = bgrColor(0x00C0C0C0);
+const QColor kHighlight = bgrColor(0x00AAAA33);
+
+} // namespace
+
+class TestFrmComp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { applyGameLook(*qApp); }
+
+    void opensWithTheLayoutAndTheOpeningState()
+    {
+        MainWindowFixture f;
+        const GameState& s = f.game.state;
+        QCOMPARE(s.Money, 1000);
+        QCOMPARE(int(s.Time.GameYear), 2);
+        QCOMPARE(int(s.Time.GameMonth), 1);
+        QCOMPARE(int(s.Time.GameDay), 2);
+        QCOMPARE(int(s.Time.GameHour), 8);
+        QCOMPARE(int(s.Time.GameMinute), 1);
+        QCOMPARE(int(s.Time.GameWeekday), 7);
+        QCOMPARE(int(s.TimeSpeed), 2);
+
+        QCOMPARE(f.window.windowTitle(), QStringLiteral("Востал"));
+        QCOMPARE(f.surface()->size(), twipsSize(9600, 7680));
+        QVERIFY(!f.window.menuBar()->isVisible());
+        QVERIFY(f.window.Image2->isHidden());
+        QCOMPARE(f.window.Timer1->interval(), 50);
+        QVERIFY(f.window.mnt[2]->isChecked());
+        QCOMPARE(f.window.Command2->geometry(), twipsRect(240, 720, 3255, 375));
+        QCOMPARE(f.window.Command2->parentWidget(), f.window.Frame3);
+        QCOMPARE(f.window.Frame1->title(), QStringLiteral("Конфигурация ПК"));
+
+        QCOMPARE(f.rows(f.window.List1[1]).size(), 14);
+        QCOMPARE(f.rows(f.window.List1[0]).at(5), QStringLiteral("15\" Samsung 550B"));
+        QCOMPARE(f.rows(f.window.List1[0]).at(13), QStringLiteral("CD-ROM 24x"));
+        QCOMPARE(f.rows(f.window.List2).mid(2, 6),
+                 QStringList({"Языки программирования", "", "", "", "", "Антивирусная защита"}));
+        QCOMPARE(f.rows(f.window.List3).at(0), QStringLiteral("Windows 2000 Professional SP1"));
+        QCOMPARE(f.rows(f.window.List4),
+                 QStringList({"Настроение", "Деньги", "Работа", "Дата", "Общий опыт"}));
+        // The money and date rows show the game's values from the start.
+        QCOMPARE(f.rows(f.window.List5), QStringList({"Качок", "$1000", "Геймер", "2.01.2002", "Чайник"}));
+
+        // The first tick loaded the clock window, hidden, with the current time.
+        frmClock* clock = f.window.loadedClockWindow();
+        QVERIFY(clock && clock->isHidden());
+        QCOMPARE(clock->Label1->text(), QStringLiteral("Воскресенье"));
+        QCOMPARE(clock->Label4->text(), QStringLiteral(" 8:"));
+        QCOMPARE(clock->Label2->text(), QStringLiteral("01"));
+        QCOMPARE(clock->Label3->text(), QStringLiteral(" 2 января 2002 г."));
+    }
+
+    void everyCaptionFitsItsControl()
+    {
+        MainWindowFixture f;
+        for (QPushButton* button : f.window.findChildren<QPushButton*>()) {
+            const int needed = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(needed + 8 <= button->width(), qPrintable(button->text()));
+        }
+        for (QListWidget* list : f.window.findChildren<QListWidget*>()) {
+            for (int i = 0; i < list->count(); ++i) {
+                const QRect row = list->visualItemRect(list->item(i));
+                QVERIFY2(list->viewport()->rect().contains(row), qPrintable(list->objectName()));
+                const int needed = list->fontMetrics().horizontalAdvance(list->item(i)->text());
+                QVERIFY2(needed + 2 <= row.width(), qPrintable(QString("%1: %2 of %3").arg(list->item(i)->text()).arg(needed).arg(row.width())));
+            }
+        }
+    }
+
+    void surfaceClickShowsAndHidesBothMenus()
+    {
+        MainWindowFixture f;
+        const int clientHeight = f.surface()->height();
+        const int windowHeight = f.window.height();
+        const QPoint bareSurface(4, f.surface()->height() - 4);
+        QVERIFY(f.surface()->childAt(bareSurface) == nullptr);
+
+        QTest::mouseClick(f.surface(), Qt::LeftButton, {}, bareSurface);
+        QVERIFY(f.window.mnGame->menuAction()->isVisible());
+        QVERIFY(f.window.mnVel->menuAction()->isVisible());
+        QTRY_COMPARE(f.surface()->height(), clientHeight);
+        QVERIFY(f.window.menuBar()->isVisible());
+        QCOMPARE(f.window.height(), windowHeight + f.window.menuBar()->sizeHint().height());
+
+        // A click inside a frame is the frame's, not the surface's.
+        QTest::mouseClick(f.window.Frame3, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(f.window.mnGame->menuAction()->isVisible());
+
+        QTest::mouseClick(f.surface(), Qt::LeftButton, {}, bareSurface);
+        QVERIFY(!f.window.mnGame->menuAction()->isVisible());
+        QVERIFY(!f.window.mnVel->menuAction()->isVisible());
+        QTRY_COMPARE(f.window.height(), windowHeight);
+        QCOMPARE(f.surface()->height(), clientHeight);
+    }
+
+    void hoverHighlightsOneGameControl()
+    {
+        MainWindowFixture f;
+        GraphicalButton* controls[] = {f.window.Command1, f.window.Command2, f.window.Command3, f.window.Command4};
+        const auto colours = [&] {
+            QList<QColor> list;
+            for (GraphicalButton* button : controls)
+                list << button->backColor();
+            return list;
+        };
+        QCOMPARE(colours(), QList<QColor>({kGrey, kGrey, kGrey, kGrey}));
+        QTest::mouseMove(f.window.Command1);
+        QCOMPARE(colours(), QList<QColor>({kHighlight, kGrey, kGrey, kGrey}));
+        QTest::mouseMove(f.surface(), QPoint(4, 4));
+        QTest::mouseMove(f.window.Command5);
+        QCOMPARE(colours(), QList<QColor>({kHighlight, kGrey, kGrey, kGrey}));
+        QCOMPARE(f.window.Command5->backColor(), kGrey);
+        QTest::mouseMove(f.window.Command2);
+        QCOMPARE(colours(), QList<QColor>({kGrey, kHighlight, kGrey, kGrey}));
+        QTest::mouseMove(f.window.Command4);
+        QCOMPARE(colours(), QList<QColor>({kGrey, kGrey, kGrey, kHighlight}));
+    }
+
+    void pairedListsFollowEachOther_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Дата selects the date row") << "List4" << "List5" << 3;
+        QTest::newRow("money row selects Деньги") << "List5" << "List4" << 1;
+        QTest::newRow("configuration values") << "List1(0)" << "List1(1)" << 13;
+        QTest::newRow("configuration labels") << "List1(1)" << "List1(0)" << 0;
+        QTest::newRow("software labels") << "List2" << "List3" << 4;
+        QTest::newRow("software values") << "List3" << "List2" << 9;
+    }
+
+    void pairedListsFollowEachOther()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(QString, partner);
+        QFETCH(int, row);
+        MainWindowFixture f;
+        auto* list = f.window.findChild<QListWidget*>(clicked);
+        auto* other = f.window.findChild<QListWidget*>(partner);
+        QVERIFY(list && other);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCOMPARE(list->currentRow(), row);
+        QCOMPARE(other->currentRow(), row);
+    }
+
+    void timeMenuSetsTheSpeed_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("0") << 0 << 1000 << "1 час за 1 мин.";
+        QTest::newRow("1") << 1 << 166 << "1 час за 10 с.";
+        QTest::newRow("2") << 2 << 50 << "1 час за 3 с.";
+        QTest::newRow("3") << 3 << 16 << "1 час за 1 с.";
+        QTest::newRow("4") << 4 << 5 << "3 часа за 1 с.";
+    }
+
+    void timeMenuSetsTheSpeed()
+    {
+        QFETCH(int, entry);
+        QFETCH(int, interval);
+        QFETCH(QString, caption);
+        MainWindowFixture f;
+        QCOMPARE(f.window.mnt[entry]->text(), caption);
+        f.window.mnt[entry]->trigger();
+        QCOMPARE(int(f.game.state.TimeSpeed), entry);
+        QCOMPARE(f.window.Timer1->interval(), interval);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(f.window.mnt[i]->isChecked(), i == entry);
+        QCOMPARE(int(f.game.state.Time.GameMinute), 2); // one tick at once
+        QCOMPARE(f.window.loadedClockWindow()->Label2->text(), QStringLiteral("02"));
+    }
+
+    void choosingTheCheckedSpeedThriceAddsThreeMinutes()
+    {
+        MainWindowFixture f;
+        for (int i = 0; i < 3; ++i)
+            f.window.mnt[2]->trigger();
+        QCOMPARE(int(f.game.state.Time.GameMinute), 4);
+        QCOMPARE(int(f.game.state.Time.GameHour), 8);
+        QCOMPARE(int(f.game.state.TimeSpeed), 2);
+        QCOMPARE(f.game.state.Money, 1000);
+        QVERIFY(f.window.mnt[2]->isChecked());
+        QCOMPARE(f.window.Timer1->interval(), 50);
+    }
+
+    void anyButtonOnThePictureBoxPopsUpTheTimeMenu_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+
+    void anyButtonOnThePictureBoxPopsUpTheTimeMenu()
+    {
+        QFETCH(Qt::MouseButton, button);
+        MainWindowFixture f;
+        QTest::mousePress(f.window.Picture1, button, {}, QPoint(30, 40));
+        QTRY_VERIFY(f.window.mnVel->isVisible());
+        f.window.mnVel->close();
+        QCOMPARE(int(f.game.state.Time.GameMinute), 1);
+    }
+
+    void clockTextsRollWithTheirUnits()
+    {
+        MainWindowFixture f;
+        frmClock* clock = f.window.loadedClockWindow();
+        for (int i = 0; i < 58; ++i)
+            f.window.clockTick();
+        QCOMPARE(clock->Label2->text(), QStringLiteral("59"));
+        f.game.state.Money = -250;
+        f.window.clockTick(); // 09:00
+        QCOMPARE(clock->Label4->text(), QStringLiteral(" 9:"));
+        QCOMPARE(clock->Label2->text(), QStringLiteral("00"));
+        QCOMPARE(f.window.List5->item(1)->text(), QStringLiteral("$-250"));
+        QCOMPARE(clock->Label1->text(), QStringLiteral("Воскресенье"));
+
+        f.setTime(1, 2, 23, 59, 7);
+        f.window.clockTick();
+        QCOMPARE(clock->Label1->text(), QStringLiteral("Понедельник"));
+        QCOMPARE(clock->Label3->text(), QStringLiteral(" 3 января 2002 г."));
+        QCOMPARE(clock->Label4->text(), QStringLiteral(" 0:"));
+        QCOMPARE(f.window.List5->item(3)->text(), QStringLiteral("3.01.2002"));
+
+        f.setTime(2, 28, 23, 59, 4);
+        f.window.clockTick();
+        QCOMPARE(f.window.List5->item(3)->text(), QStringLiteral("1.03.2002"));
+        QCOMPARE(clock->Label3->text(), QStringLiteral(" 1 марта 2002 г."));
+
+        f.setTime(12, 31, 23, 59, 2);
+        f.window.clockTick();
+        QCOMPARE(f.window.List5->item(3)->text(), QStringLiteral("1.01.2003"));
+        QCOMPARE(clock->Label3->text(), QStringLiteral(" 1 января 2003 г."));
+        QCOMPARE(clock->Label1->text(), QStringLiteral("Среда"));
+    }
+
+    void closedClockWindowComesBackHiddenWithTheCurrentTime()
+    {
+        MainWindowFixture f;
+        f.window.mnClock->trigger();
+        QPointer<frmClock> shown = f.window.loadedClockWindow();
+        QVERIFY(shown->isVisible());
+        shown->close();
+        QTRY_VERIFY(shown.isNull());
+        f.setTime(1, 5, 13, 29, 3);
+        f.window.clockTick();
+        frmClock* again = f.window.loadedClockWindow();
+        QVERIFY(again && again->isHidden());
+        QCOMPARE(again->Label1->text(), QStringLiteral("Среда"));
+        QCOMPARE(again->Label4->text(), QStringLiteral(" 13:"));
+        QCOMPARE(again->Label2->text(), QStringLiteral("30"));
+        QCOMPARE(again->Label3->text(), QStringLiteral(" 5 января 2002 г."));
+        // The hour ends where the minutes begin.
+        QCOMPARE(again->Label4->geometry().right() + 1, twipsRect(1725, 0, 0, 0).left());
+    }
+
+    void clockPicturePlaysARandomListedSound_data()
+    {
+        QTest::addColumn<int>("sounds");
+        QTest::addColumn<float>("random");
+        QTest::addColumn<QString>("played");
+        QTest::newRow("none passes the empty name") << 0 << 0.7f << "";
+        QTest::newRow("one") << 1 << 0.99f << "sound0.wav";
+        QTest::newRow("many, lowest") << 5 << 0.0f << "sound0.wav";
+        QTest::newRow("many, middle") << 5 << 0.5f << "sound2.wav";
+        QTest::newRow("many, highest") << 5 << 0.9999f << "sound4.wav";
+    }
+
+    void clockPicturePlaysARandomListedSound()
+    {
+        QFETCH(int, sounds);
+        QFETCH(float, random);
+        QFETCH(QString, played);
+        test::StartedGame game(sounds);
+        setOpeningValues(game.state);
+        // The listing's order is the system's; name the files by slot for the test.
+        for (int i = 0; i < sounds; ++i)
+            game.state.SoundFiles[i] = "sound" + std::to_string(i) + ".wav";
+        const auto before = game.state.SoundFiles;
+        game.fakes.random.numbers = {random};
+        frmClock clock(game.state, game.fakes.services, nullptr);
+        clock.show();
+        QTest::mouseClick(clock.Label3, Qt::LeftButton);
+        QVERIFY(game.fakes.sounds.played.isEmpty());
+        QTest::mouseClick(clock.Image1, Qt::LeftButton);
+        QCOMPARE(game.fakes.sounds.played, QStringList{played});
+        QCOMPARE(game.fakes.random.reseeds, 0);
+        QVERIFY(std::equal(before.begin(), before.end(), game.state.SoundFiles.begin()));
+    }
+
+    void lotteryQuestionAnsweredNoChangesNothing()
+    {
+        MainWindowFixture f;
+        f.game.fakes.messages.answers = {kMessageNo};
+        const GameState before = f.game.state;
+        QTest::mouseClick(f.window.Command6, Qt::LeftButton);
+        QCOMPARE(f.game.fakes.messages.shown.size(), std::size_t(1));
+        const test::ShownMessage& asked = f.game.fakes.messages.shown.front();
+        QCOMPARE(asked.text, QStringLiteral("Купите лотерейный билет за $1 ?"));
+        QCOMPARE(asked.title, QStringLiteral("Востал"));
+        QCOMPARE(asked.buttons, MessageButtons::YesNo);
+        QCOMPARE(asked.icon, MessageIcon::Question);
+        QCOMPARE(f.game.state.Money, before.Money);
+        QCOMPARE(f.game.state.Time.GameMinute, before.Time.GameMinute);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    void exitClosesEveryWindow()
+    {
+        MainWindowFixture f;
+        f.window.mnClock->trigger();
+        QPointer<frmClock> clock = f.window.loadedClockWindow();
+        QVERIFY(clock->isVisible());
+        f.window.mnExit->trigger();
+        QVERIFY(!f.window.isVisible());
+        QTRY_VERIFY(clock.isNull() || !clock->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmComp)
+#include "test_frmComp.moc"

@@ -1,0 +1,136 @@
+#include "support/started_game.h"
+#include "ui/main/frmComp.h"
+#include "ui/main/game_launcher.h"
+#include "ui/services/qt_system_access.h"
+
+#include <QApplication>
+#include <QtTest>
+
+using namespace vostal;
+using namespace vostal::ui;
+
+class TestGameLauncher : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsTheMainWindow()
+    {
+        QTemporaryDir folder;
+        test::writeGameFolder(folder.path(), 2);
+        QtSystemAccess system(folder.path());
+        test::FakeServices fakes;
+        GameState state;
+        GameLauncher launcher(state, system, fakes.services);
+        QVERIFY(launcher.start());
+        QVERIFY(launcher.mainWindow() && launcher.mainWindow()->isVisible());
+        QVERIFY(fakes.messages.shown.empty());
+        QCOMPARE(int(state.SoundCount), 2);
+        QCOMPARE(state.Money, 1000);
+    }
+
+    // Each fault shows only its message, and no window ever opens.
+    void catalogueFaultShowsOnlyTheMessage_data()
+    {
+        QTest::addColumn<QString>("catalogue"); // empty: no file at all
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing") << "" << "Не найден файл каталога товаров";
+        QTest::newRow("one field short") << "<short>" << "Прочитано полей: 727 из 728";
+        QTest::newRow("monitor year 256") << "<year256>" << "год монитора № 0";
+    }
+
+    void catalogueFaultShowsOnlyTheMessage()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, expected);
+        QTemporaryDir folder;
+        auto fixture = test::makeCatalogueFixture();
+        if (catalogue == "<short>")
+            fixture.fields.pop_back();
+        if (catalogue == "<year256>")
+            fixture.fields[test::kMonitorFields + 4] = "256";
+        const QString path = folder.filePath("Goods.txt");
+        if (!catalogue.isEmpty())
+            std::ofstream(path.toStdString(), std::ios::binary) << fixture.text();
+
+        QtSystemAccess system(folder.path());
+        test::FakeServices fakes;
+        fakes.messages.whileOpen = [] { QVERIFY(QApplication::topLevelWidgets().isEmpty()); };
+        GameState state;
+        GameLauncher launcher(state, system, fakes.services);
+        QVERIFY(!launcher.start());
+        QVERIFY(launcher.mainWindow() == nullptr);
+        QCOMPARE(fakes.messages.shown.size(), std::size_t(1));
+        const test::ShownMessage& shown = fakes.messages.shown.front();
+        QVERIFY2(shown.text.contains(expected), qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(path), qPrintable(shown.text));
+        QCOMPARE(shown.icon, MessageIcon::Critical);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+};
+
+class TestSystemAccess : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsOrdinaryWaveFilesByBareName()
+    {
+        QTemporaryDir folder;
+        QDir media(folder.path());
+        media.mkpath("Media/folder.wav");
+        for (const char* name : {"a.wav", "LOUD.WAV", ".hidden.wav", "notes.txt", "wav"}) {
+            QFile file(media.filePath(QString("Media/") + name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QtSystemAccess system(folder.path());
+        QStringList names;
+        for (std::string name = system.firstMatch(folder.path().toStdString() + "/Media/*.wav"); !name.empty();
+             name = system.nextMatch())
+            names << QString::fromStdString(name);
+        names.sort();
+        QCOMPARE(names, QStringList({"LOUD.WAV", "a.wav"}));
+        QCOMPARE(system.nextMatch(), std::string());
+        QCOMPARE(system.firstMatch(folder.path().toStdString() + "/None/*.wav"), std::string());
+    }
+
+    void manySoundsStopAt128InListingOrder()
+    {
+        QTemporaryDir folder;
+        test::writeGameFolder(folder.path(), 129);
+        QtSystemAccess system(folder.path());
+        QStringList listed;
+        for (std::string name = system.firstMatch(folder.path().toStdString() + "/Media/*.wav"); !name.empty();
+             name = system.nextMatch())
+            listed << QString::fromStdString(name);
+        QCOMPARE(listed.size(), 129);
+
+        GameState state;
+        QVERIFY(!Main(state, system));
+        QCOMPARE(int(state.SoundCount), 128);
+        for (int i = 0; i < 128; ++i)
+            QCOMPARE(QString::fromStdString(state.SoundFiles[i]), listed.at(i));
+        QVERIFY(state.SoundFiles[128].empty());
+    }
+
+    // An installed game keeps its data apart from its binary.
+    void programFolderOfAnInstalledGame()
+    {
+        QTemporaryDir prefix;
+        QDir(prefix.path()).mkpath("bin");
+        const QString binary = prefix.filePath("bin");
+        QCOMPARE(QString::fromStdString(QtSystemAccess(binary).programFolder()), binary);
+        QDir(prefix.path()).mkpath(QDir::cleanPath("bin/" VOSTAL_DATA_DIR_FROM_BINARY));
+        const QString data = QDir::cleanPath(binary + "/" VOSTAL_DATA_DIR_FROM_BINARY);
+        QCOMPARE(QString::fromStdString(QtSystemAccess(binary).programFolder()), QDir(data).canonicalPath());
+        QCOMPARE(QString::fromStdString(QtSystemAccess(binary).systemFolder()), QDir(data).canonicalPath());
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    TestGameLauncher launcher;
+    TestSystemAccess system;
+    return QTest::qExec(&launcher, argc, argv) | QTest::qExec(&system, argc, argv);
+}
+
+#include "test_game_launcher.moc"

@@ -1,11 +1,276 @@
 #include "frmLoto.h"
 
+#include "ui/services/controls.h"
+#include "ui/services/look.h"
+#include "ui/services/twips.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QStringList>
+#include <QTimer>
+
 namespace vostal::ui {
 
-frmLoto::frmLoto(Services& services, QWidget* parent) : QDialog(parent), services_(services)
+namespace {
+
+// The window's layout, in twips; Frame1 stands at the window's corner, so the
+// numbers inside it read the same in either.
+constexpr int kClientWidth = 2910;
+constexpr int kClientHeight = 3615;
+constexpr TwipsPlace kFrame1{0, 0, 2895, 3255};
+constexpr TwipsPlace kLblLoto1{135, 180, 330, 195};
+constexpr TwipsPlace kLabel1{0, 3360, 405, 225};
+constexpr TwipsPlace kLabel2{480, 3360, 765, 225};
+constexpr TwipsPlace kLabel3{1410, 3360, 1485, 225};
+
+// The copies of lblLoto(1) stand in columns of eight, with these gaps between them.
+constexpr int kNumbersPerColumn = 8;
+constexpr int kColumnGap = 240;
+constexpr int kRowGap = 200;
+
+const QColor kTicketBack = bgrColor(0x00C0FFFF);
+const QColor kNumberBack = bgrColor(0x00C0E0FF);
+const QColor kHelpBack = bgrColor(0x00FFFFC0);
+const QColor kButtonBack = bgrColor(0x00C0FFC0);
+const QColor kHoverBlue = bgrColor(0x00FF0000);
+
+// The pen's tip, where a click lands.
+constexpr int kPenHotX = 1;
+constexpr int kPenHotY = 29;
+
+const char* const kRules[] = {
+    "Вы должны из 39 цифр выбрать 6.",
+    "Каждое воскресенье разыгрывается комбинация.",
+    "От того, сколько цифр из Вашей комбинации",
+    "совпадёт с цифрами из розыграша, и зависит",
+    "Ваш выиграш.",
+};
+
+const char* const kPrizes[] = {
+    "3 цифры -- $1",
+    "4 цифры -- $8",
+    "5 цифр -- $100",
+    "6 цифр -- ......",
+};
+
+// The boxes' lines are joined by a carriage return alone.
+template <std::size_t Lines>
+QString boxText(const char* const (&lines)[Lines])
+{
+    QStringList text;
+    for (const char* line : lines)
+        text << QString::fromUtf8(line);
+    return text.join(QLatin1Char('\r'));
+}
+
+TwipsPlace numberPlace(int number)
+{
+    const int column = (number - 1) / kNumbersPerColumn;
+    const int row = (number - 1) % kNumbersPerColumn;
+    return {kLblLoto1.left + (kLblLoto1.width + kColumnGap) * column,
+            kLblLoto1.top + (kLblLoto1.height + kRowGap) * row, kLblLoto1.width, kLblLoto1.height};
+}
+
+ClickableLabel* makeButtonLabel(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place,
+                                const QColor& back, const QColor& fore)
+{
+    auto* label = new ClickableLabel(QString::fromUtf8(caption), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place.pixels());
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    label->setAlignment(Qt::AlignCenter);
+    setBackColor(label, back);
+    setForeColor(label, fore);
+    // Hover colours follow every movement over the label.
+    label->setMouseTracking(true);
+    return label;
+}
+
+} // namespace
+
+frmLoto::frmLoto(Services& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), services_(services)
 {
     setObjectName(QStringLiteral("frmLoto"));
     setWindowTitle(QStringLiteral("Национальная лотерея 6 из 39"));
+    setModal(true);
+    setFixedSize(twipsSize(kClientWidth, kClientHeight));
+    setBackColor(this, kTicketBack);
+    // The layout was sized for the game's font; tests run without the game's look.
+    setFont(uiFont());
+    setMouseTracking(true);
+
+    const QCursor pen(QPixmap(QStringLiteral(":/pictures/pen.png")), kPenHotX, kPenHotY);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameStyle(QFrame::NoFrame);
+    Frame1->setGeometry(kFrame1.pixels());
+    setBackColor(Frame1, kTicketBack);
+    Frame1->setCursor(pen);
+    Frame1->setMouseTracking(true);
+    Frame1->installEventFilter(this);
+
+    // Never started: only mouse movements run its handler.
+    Timer1 = new QTimer(Frame1);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(0);
+    connect(Timer1, &QTimer::timeout, this, &frmLoto::Timer1_Timer);
+
+    // lblLoto(1) lands on its layout place and 2..39, made alike, follow it down
+    // the columns. Without mouse tracking a number label swallows plain
+    // movements, so moving over the numbers changes no colour.
+    for (int n = 1; n <= kLotteryHighest; ++n) {
+        auto* label = new ClickableLabel(QString::number(n), Frame1);
+        label->setObjectName(QStringLiteral("lblLoto(%1)").arg(n));
+        label->setGeometry(numberPlace(n).pixels());
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setBackColor(label, kNumberBack);
+        label->setCursor(pen);
+        connect(label, &ClickableLabel::clicked, this, [this, n] { lblLoto_Click(n); });
+        lblLoto[n] = label;
+    }
+
+    Label1 = makeButtonLabel(this, "Label1", "?", kLabel1, kHelpBack, windowTextColor());
+    Label2 = makeButtonLabel(this, "Label2", "Авто", kLabel2, kButtonBack, windowTextColor());
+    Label3 = makeButtonLabel(this, "Label3", "Зарегистрировать", kLabel3, kButtonBack, greyTextColor());
+    for (ClickableLabel* label : {Label1, Label2, Label3})
+        label->installEventFilter(this);
+    connect(Label1, &ClickableLabel::clicked, this, &frmLoto::Label1_Click);
+    connect(Label2, &ClickableLabel::clicked, this, &frmLoto::Label2_Click);
+    connect(Label3, &ClickableLabel::clicked, this, &frmLoto::Label3_Click);
+
+    ShowPrizes = false;
+}
+
+uint8_t frmLoto::CyfrsSel() const
+{
+    uint8_t count = 0;
+    for (const ClickableLabel* label : lblLoto) {
+        if (label->font().bold())
+            ++count;
+    }
+    return count;
+}
+
+bool frmLoto::isSelected(int number) const
+{
+    return lblLoto[number]->font().bold();
+}
+
+void frmLoto::setSelected(int number, bool selected)
+{
+    QFont font = lblLoto[number]->font();
+    font.setStrikeOut(selected);
+    font.setBold(selected);
+    lblLoto[number]->setFont(font);
+}
+
+void frmLoto::Label3_Unsel()
+{
+    setForeColor(Label3, CyfrsSel() >= kLotteryPicks ? windowTextColor() : greyTextColor());
+}
+
+void frmLoto::lblLoto_Click(int index)
+{
+    const int count = CyfrsSel();
+    if (isSelected(index) || count < kLotteryPicks)
+        setSelected(index, !lblLoto[index]->font().strikeOut());
+    Label3_Unsel();
+}
+
+void frmLoto::Label2_Click()
+{
+    const auto picks = quickPick(services_.random);
+    for (int n = 1; n <= kLotteryHighest; ++n)
+        setSelected(n, false);
+    for (const int n : picks)
+        setSelected(n, true);
+}
+
+void frmLoto::Label1_Click()
+{
+    if (ShowPrizes)
+        services_.messages.show(this, boxText(kPrizes), QStringLiteral("Выиграши"), MessageButtons::Ok,
+                                MessageIcon::None);
+    else
+        services_.messages.show(this, boxText(kRules), QStringLiteral("Подсказка"), MessageButtons::Ok,
+                                MessageIcon::Information);
+    ShowPrizes = !ShowPrizes;
+}
+
+void frmLoto::Label3_Click()
+{
+    if (CyfrsSel() == kLotteryPicks)
+        accept();
+}
+
+void frmLoto::Label1_MouseMove()
+{
+    setForeColor(Label2, windowTextColor());
+    Label3_Unsel();
+    setForeColor(Label1, kHoverBlue);
+}
+
+void frmLoto::Label2_MouseMove()
+{
+    setForeColor(Label1, windowTextColor());
+    Label3_Unsel();
+    setForeColor(Label2, kHoverBlue);
+}
+
+void frmLoto::Label3_MouseMove()
+{
+    setForeColor(Label1, windowTextColor());
+    setForeColor(Label2, windowTextColor());
+    setForeColor(Label3, kHoverBlue);
+}
+
+void frmLoto::Timer1_Timer()
+{
+    Label3_Unsel();
+    setForeColor(Label1, windowTextColor());
+    setForeColor(Label2, windowTextColor());
+}
+
+void frmLoto::reject()
+{
+    // Registering (accept) is the only way out.
+}
+
+void frmLoto::closeEvent(QCloseEvent* event)
+{
+    // accept() closes the dialog without a close event reaching here; every
+    // other close request is refused.
+    event->ignore();
+}
+
+void frmLoto::mouseMoveEvent(QMouseEvent* event)
+{
+    Timer1_Timer();
+    event->accept();
+}
+
+bool frmLoto::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseMove)
+        return QDialog::eventFilter(watched, event);
+    if (watched == Frame1)
+        Timer1_Timer();
+    else if (watched == Label1)
+        Label1_MouseMove();
+    else if (watched == Label2)
+        Label2_MouseMove();
+    else if (watched == Label3)
+        Label3_MouseMove();
+    else
+        return QDialog::eventFilter(watched, event);
+    // Handled here, so the move must not travel on to the window's own handler.
+    return true;
 }
 
 } // namespace vostal::ui

@@ -1,20 +1,66 @@
 #pragma once
 
+#include "core/bounded_array.h"
+#include "core/lottery.h"
 #include "ui/services/services.h"
 
 #include <QDialog>
+#include <cstdint>
+
+class QFrame;
+class QLabel;
+class QTimer;
 
 namespace vostal::ui {
 
-// The lottery ticket: mark six of the numbers 1 to 39 and register it.
+class ClickableLabel;
+
+// The lottery ticket: mark six of the numbers 1 to 39 and register it. The
+// selection lives in the number labels: a number is selected when its text is
+// bold (and struck through with it). The ticket changes no game state.
 class frmLoto : public QDialog {
     Q_OBJECT
 
 public:
     frmLoto(Services& services, QWidget* parent);
 
+    // How many numbers are selected, 0..6.
+    uint8_t CyfrsSel() const;
+    bool isSelected(int number) const;
+    // Window text once six are selected, grey text otherwise.
+    void Label3_Unsel();
+
+    // The handlers, callable as well as reached by the mouse.
+    void lblLoto_Click(int index);
+    void Label1_Click();
+    void Label2_Click();
+    void Label3_Click();
+    void Label1_MouseMove();
+    void Label2_MouseMove();
+    void Label3_MouseMove();
+    void Timer1_Timer();
+
+    // Registering is the only way out: Escape and the window manager's close do nothing.
+    void reject() override;
+
+    // Controls, named as in the layout.
+    QFrame* Frame1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    BoundedArray<ClickableLabel*, 1, kLotteryHighest> lblLoto;
+    ClickableLabel* Label1 = nullptr;
+    ClickableLabel* Label2 = nullptr;
+    ClickableLabel* Label3 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void setSelected(int number, bool selected);
+
     Services& services_;
+    bool ShowPrizes = false;
 };
 
 } // namespace vostal::ui

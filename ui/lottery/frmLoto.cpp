@@ -92,6 +92,8 @@ ClickableLabel* makeButtonLabel(QWidget* parent, const char* name, const char* c
 
 } // namespace
 
+constexpr int kNumberPixels = 13;
+
 frmLoto::frmLoto(Services& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), services_(services)
 {
@@ -129,6 +131,8 @@ frmLoto::frmLoto(Services& services, QWidget* parent)
         label->setObjectName(QStringLiteral("lblLoto(%1)").arg(n));
         label->setGeometry(numberPlace(n).pixels());
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // A size up from the UI font: struck through and bold, the digits stay readable.
+        label->setFont(uiFont(kNumberPixels));
         setBackColor(label, kNumberBack);
         label->setCursor(pen);
         connect(label, &ClickableLabel::clicked, this, [this, n] { lblLoto_Click(n); });

@@ -1,5 +1,6 @@
 #include "core/game_clock.h"
 #include "support/started_game.h"
+#include "ui/lottery/frmLoto.h"
 #include "ui/main/frmComp.h"
 #include "ui/services/controls.h"
 #include "ui/services/look.h"
@@ -360,6 +361,34 @@ private slots:
         QCOMPARE(f.game.state.Money, before.Money);
         QCOMPARE(f.game.state.Time.GameMinute, before.Time.GameMinute);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // Yes opens the ticket modal while the clock runs on; the ticket changes nothing.
+    void lotteryQuestionAnsweredYesOpensTheTicket()
+    {
+        MainWindowFixture f;
+        f.game.fakes.messages.answers = {kMessageYes};
+        f.game.fakes.random.numbers = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+        f.window.Timer1->start(1);
+        const GameState before = f.game.state;
+        QString title;
+        int minutesWhileOpen = 0;
+        QTimer::singleShot(0, this, [&] {
+            auto* ticket = qobject_cast<frmLoto*>(QApplication::activeModalWidget());
+            QVERIFY(ticket);
+            title = ticket->windowTitle();
+            QTest::qWait(50);
+            minutesWhileOpen = f.game.state.Time.GameMinute - before.Time.GameMinute;
+            ticket->Label2_Click();
+            ticket->Label3_Click();
+        });
+        QTest::mouseClick(f.window.Command6, Qt::LeftButton);
+        f.window.Timer1->stop();
+        QCOMPARE(title, QStringLiteral("Национальная лотерея 6 из 39"));
+        QVERIFY(minutesWhileOpen > 0);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(f.game.state.Money, before.Money);
+        QCOMPARE(int(f.game.state.TimeSpeed), int(before.TimeSpeed));
     }
 
     void exitClosesEveryWindow()

@@ -4,12 +4,13 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR="$ROOT/build"
 
-# To build and run the game.
+# To build and run the game, and to package it (cpack's library scan needs dpkg-dev and file).
 BUILD_PACKAGES=(
   g++ cmake ninja-build
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
+  dpkg-dev file
 )
 # To run the tests too: the desktop entry and metadata validators.
 TEST_PACKAGES=(desktop-file-utils appstream)

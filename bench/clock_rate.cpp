@@ -75,17 +75,36 @@ int main(int argc, char* argv[])
 
     const double nominal[] = {1.0, 1000.0 / 166.0, 20.0, 62.5, 200.0};
     std::printf("%-16s %9s %12s %10s %8s\n", "speed", "interval", "minutes/s", "of nominal", "CPU");
+    // The rate is taken between the first and the last minute that the timer
+    // rolled in the window, so a window that ends between two ticks of a slow
+    // speed does not count against it.
+    long long firstMinute = 0, lastMinute = 0;
+    qint64 firstNs = 0, lastNs = 0;
+    QElapsedTimer wall;
+    QObject::connect(window.Timer1, &QTimer::timeout, &window, [&] {
+        const long long minute = minutesSinceYear2000(state.Time);
+        if (minute == lastMinute)
+            return;
+        if (firstNs == 0) {
+            firstMinute = minute;
+            firstNs = wall.nsecsElapsed();
+        }
+        lastMinute = minute;
+        lastNs = wall.nsecsElapsed();
+    });
+
     for (int speed = 0; speed < 5; ++speed) {
         window.mnt[std::size_t(speed)]->trigger();
-        const long long startMinutes = minutesSinceYear2000(state.Time);
+        firstNs = lastNs = 0;
+        lastMinute = minutesSinceYear2000(state.Time);
         const double startCpu = processCpuSeconds();
-        QElapsedTimer wall;
         wall.start();
         QEventLoop loop;
         QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
         const double elapsed = double(wall.nsecsElapsed()) / 1e9;
-        const double rate = double(minutesSinceYear2000(state.Time) - startMinutes) / elapsed;
+        const double span = double(lastNs - firstNs) / 1e9;
+        const double rate = span > 0 ? double(lastMinute - firstMinute) / span : 0.0;
         const double cpu = (processCpuSeconds() - startCpu) / elapsed;
         std::printf("%-16s %7d ms %12.3f %10.4f %7.1f%%\n", window.mnt[std::size_t(speed)]->text().toUtf8().constData(),
                     window.Timer1->interval(), rate, rate / nominal[speed], cpu * 100.0);

@@ -33,8 +33,8 @@ private:
     static std::size_t offset(long index)
     {
         if (!contains(index))
-            throw std::out_of_range("index " + std::to_string(index) + " outside " + std::to_string(Lo) +
-                                    ".." + std::to_string(Hi));
+            throw std::out_of_range("index " + std::to_string(index) + " outside " + std::to_string(Lo) + ".." +
+                                    std::to_string(Hi));
         return static_cast<std::size_t>(index - Lo);
     }
 

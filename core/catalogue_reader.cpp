@@ -202,8 +202,7 @@ NumberRead parseNumber(const std::string& raw, double& value)
     std::string_view digits = text;
     if (!digits.empty() && digits.front() == '+')
         digits.remove_prefix(1);
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                        std::chars_format::fixed);
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
     if (result.ec == std::errc::result_out_of_range)
         return NumberRead::TooLarge;
     return NumberRead::Ok;
@@ -217,8 +216,8 @@ public:
 
     int32_t readPrice(const FieldRef& field)
     {
-        return static_cast<int32_t>(readWhole(field, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max()));
+        return static_cast<int32_t>(
+            readWhole(field, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     }
 
     uint8_t readYear(const FieldRef& field) { return static_cast<uint8_t>(readWhole(field, 0, 255)); }
@@ -339,21 +338,23 @@ std::string CatalogueError::message() const
     std::ostringstream text;
     switch (fault) {
     case CatalogueFault::FileNotFound:
-        text << "Не найден файл каталога товаров:\n" << path
-             << "\n\nБез него игра не может начаться. Верните файл Goods.txt в папку игры.";
+        text << "Не найден файл каталога товаров:\n"
+             << path << "\n\nБез него игра не может начаться. Верните файл Goods.txt в папку игры.";
         break;
     case CatalogueFault::CannotOpen:
-        text << "Не удаётся прочитать файл каталога товаров:\n" << path
-             << "\n\nПроверьте, что это обычный файл и что на его чтение есть права.";
+        text << "Не удаётся прочитать файл каталога товаров:\n"
+             << path << "\n\nПроверьте, что это обычный файл и что на его чтение есть права.";
         break;
     case CatalogueFault::EndOfFile:
-        text << "Файл каталога товаров кончился раньше времени:\n" << path << "\n\nПрочитано полей: "
-             << fieldsRead << " из " << kCatalogueFieldCount << ". Не хватает поля № " << fieldNumber << " ("
-             << fieldMeaning << "), файл кончается в строке " << line << ".";
+        text << "Файл каталога товаров кончился раньше времени:\n"
+             << path << "\n\nПрочитано полей: " << fieldsRead << " из " << kCatalogueFieldCount
+             << ". Не хватает поля № " << fieldNumber << " (" << fieldMeaning << "), файл кончается в строке " << line
+             << ".";
         break;
     case CatalogueFault::Overflow:
-        text << "Ошибка в файле каталога товаров:\n" << path << "\n\nСтрока " << line << ", поле № " << fieldNumber
-             << " (" << fieldMeaning << "): число " << value << " вне допустимого диапазона " << range << ".";
+        text << "Ошибка в файле каталога товаров:\n"
+             << path << "\n\nСтрока " << line << ", поле № " << fieldNumber << " (" << fieldMeaning << "): число "
+             << value << " вне допустимого диапазона " << range << ".";
         break;
     }
     return text.str();

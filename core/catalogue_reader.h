@@ -24,12 +24,12 @@ enum class CatalogueFault {
 struct CatalogueError {
     CatalogueFault fault = CatalogueFault::FileNotFound;
     std::string path;
-    int line = 0;           // where the faulty field starts (1-based); 0 when unknown
-    int fieldNumber = 0;    // 1..728, the field that could not be read
+    int line = 0;             // where the faulty field starts (1-based); 0 when unknown
+    int fieldNumber = 0;      // 1..728, the field that could not be read
     std::string fieldMeaning; // e.g. "год монитора № 9"
-    int fieldsRead = 0;     // complete fields before the fault
-    std::string value;      // the number as written, for an overflow
-    std::string range;      // the allowed range, for an overflow
+    int fieldsRead = 0;       // complete fields before the fault
+    std::string value;        // the number as written, for an overflow
+    std::string range;        // the allowed range, for an overflow
 
     // The Russian text shown to the player.
     std::string message() const;

@@ -5,8 +5,17 @@ namespace vostal {
 uint8_t DaysInMonth(uint8_t month, uint8_t year)
 {
     switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
-    case 4: case 6: case 9: case 11: return 30;
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12: return 31;
+    case 4:
+    case 6:
+    case 9:
+    case 11: return 30;
     case 2: return year == 0 ? 29 : 28;
     default: return 0;
     }

@@ -58,15 +58,33 @@ private slots:
         QTest::addColumn<QString>("head");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("comma separates") << "\"a\",\"b\"\n" << "a" << "b";
-        QTest::newRow("quoted keeps commas") << "\"a, b, c\"\n\"d\"\n" << "a, b, c" << "d";
-        QTest::newRow("text after closing quote ignored") << "\"a\" junk,\"b\"\n" << "a" << "b";
-        QTest::newRow("bare loses trailing blanks") << "  a b   ,  c\t\n" << "a b" << "c";
-        QTest::newRow("empty between commas") << ",\"b\"\n" << "" << "b";
-        QTest::newRow("empty line is a field") << "\n\"b\"\n" << "" << "b";
-        QTest::newRow("CR LF is one line end") << "a\r\nb\r\n" << "a" << "b";
-        QTest::newRow("lone CR ends a line") << "a\rb\r" << "a" << "b";
-        QTest::newRow("quoted line end kept") << "\"a\nb\",c\n" << "a\nb" << "c";
+        QTest::newRow("comma separates") << "\"a\",\"b\"\n"
+                                         << "a"
+                                         << "b";
+        QTest::newRow("quoted keeps commas") << "\"a, b, c\"\n\"d\"\n"
+                                             << "a, b, c"
+                                             << "d";
+        QTest::newRow("text after closing quote ignored") << "\"a\" junk,\"b\"\n"
+                                                          << "a"
+                                                          << "b";
+        QTest::newRow("bare loses trailing blanks") << "  a b   ,  c\t\n"
+                                                    << "a b"
+                                                    << "c";
+        QTest::newRow("empty between commas") << ",\"b\"\n"
+                                              << ""
+                                              << "b";
+        QTest::newRow("empty line is a field") << "\n\"b\"\n"
+                                               << ""
+                                               << "b";
+        QTest::newRow("CR LF is one line end") << "a\r\nb\r\n"
+                                               << "a"
+                                               << "b";
+        QTest::newRow("lone CR ends a line") << "a\rb\r"
+                                             << "a"
+                                             << "b";
+        QTest::newRow("quoted line end kept") << "\"a\nb\",c\n"
+                                              << "a\nb"
+                                              << "c";
     }
 
     void fieldGrammar()
@@ -93,16 +111,36 @@ private slots:
         QTest::addColumn<int>("expectedPrice");
         QTest::addColumn<double>("expectedChance");
         QTest::addColumn<int>("expectedYear");
-        QTest::newRow("plain") << "250" << "0.25" << "7" << 250 << 0.25 << 7;
-        QTest::newRow("empty reads 0") << "" << "" << "" << 0 << 0.0 << 0;
-        QTest::newRow("letters read 0") << "abc" << "часто" << "12x" << 0 << 0.0 << 0;
-        QTest::newRow("exponent is not a number") << "1e9" << "5e-1" << "2e1" << 0 << 0.0 << 0;
-        QTest::newRow("signs and blanks") << " -40 " << "+1.5" << " +3" << -40 << 1.5 << 3;
-        QTest::newRow("half rounds to even, down") << "12.5" << ".5" << "2.5" << 12 << 0.5 << 2;
-        QTest::newRow("half rounds to even, up") << "13.5" << "1." << "254.5" << 14 << 1.0 << 254;
-        QTest::newRow("quoted number") << "\"99\"" << "\"0.1\"" << "\"9\"" << 99 << 0.1 << 9;
-        QTest::newRow("price limits") << "-2147483648" << "0" << "255" << int(INT32_MIN) << 0.0 << 255;
-        QTest::newRow("year just below 0 rounds to 0") << "2147483647" << "0" << "-0.4" << INT32_MAX << 0.0 << 0;
+        QTest::newRow("plain") << "250"
+                               << "0.25"
+                               << "7" << 250 << 0.25 << 7;
+        QTest::newRow("empty reads 0") << ""
+                                       << ""
+                                       << "" << 0 << 0.0 << 0;
+        QTest::newRow("letters read 0") << "abc"
+                                        << "часто"
+                                        << "12x" << 0 << 0.0 << 0;
+        QTest::newRow("exponent is not a number") << "1e9"
+                                                  << "5e-1"
+                                                  << "2e1" << 0 << 0.0 << 0;
+        QTest::newRow("signs and blanks") << " -40 "
+                                          << "+1.5"
+                                          << " +3" << -40 << 1.5 << 3;
+        QTest::newRow("half rounds to even, down") << "12.5"
+                                                   << ".5"
+                                                   << "2.5" << 12 << 0.5 << 2;
+        QTest::newRow("half rounds to even, up") << "13.5"
+                                                 << "1."
+                                                 << "254.5" << 14 << 1.0 << 254;
+        QTest::newRow("quoted number") << "\"99\""
+                                       << "\"0.1\""
+                                       << "\"9\"" << 99 << 0.1 << 9;
+        QTest::newRow("price limits") << "-2147483648"
+                                      << "0"
+                                      << "255" << int(INT32_MIN) << 0.0 << 255;
+        QTest::newRow("year just below 0 rounds to 0") << "2147483647"
+                                                       << "0"
+                                                       << "-0.4" << INT32_MAX << 0.0 << 0;
     }
 
     void numbers()
@@ -127,13 +165,13 @@ private slots:
 
     void failures_data()
     {
-        QTest::addColumn<int>("field");      // 0-based position to change
-        QTest::addColumn<QString>("value");  // new text; "<cut>" ends the file before it
+        QTest::addColumn<int>("field");     // 0-based position to change
+        QTest::addColumn<QString>("value"); // new text; "<cut>" ends the file before it
         QTest::addColumn<int>("fault");
         QTest::addColumn<int>("fieldNumber");
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("meaning");
-        QTest::addColumn<QString>("detail");  // must appear in the message
+        QTest::addColumn<QString>("detail"); // must appear in the message
         const int end = int(CatalogueFault::EndOfFile);
         const int over = int(CatalogueFault::Overflow);
         const int year9 = test::kMonitorFields + 9 * 5 + 4;
@@ -150,8 +188,9 @@ private slots:
             << price40 << "2147483648" << over << price40 + 1 << price40 + 1 << "цена процессора № 40"
             << "число 2147483648 вне допустимого диапазона -2147483648..2147483647";
         const int boardYear = test::kMotherboardFields + 5;
-        QTest::newRow("motherboard year 300") << boardYear << "300" << over << boardYear + 1 << boardYear + 1
-                                              << "год материнской платы № 1" << "300";
+        QTest::newRow("motherboard year 300")
+            << boardYear << "300" << over << boardYear + 1 << boardYear + 1 << "год материнской платы № 1"
+            << "300";
     }
 
     void failures()

@@ -14,8 +14,8 @@ GameState openingState()
     GameState state;
     for (long d = 1; d <= 7; ++d)
         state.WeekdayNames[d] = "day" + std::to_string(d);
-    const char* months[] = {"января", "февраля", "марта", "апреля", "мая", "июня",
-                            "июля", "августа", "сентября", "октября", "ноября", "декабря"};
+    const char* months[] = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
+                            "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
     for (long m = 1; m <= 12; ++m)
         state.MonthNames[m] = months[m - 1];
     setOpeningValues(state);
@@ -30,7 +30,12 @@ GameTime at(int year, int month, int day, int hour, int minute, int weekday)
 QString show(const GameTime& t)
 {
     return QString("%1-%2-%3 %4:%5 w%6")
-        .arg(t.GameYear).arg(t.GameMonth).arg(t.GameDay).arg(t.GameHour).arg(t.GameMinute).arg(t.GameWeekday);
+        .arg(t.GameYear)
+        .arg(t.GameMonth)
+        .arg(t.GameDay)
+        .arg(t.GameHour)
+        .arg(t.GameMinute)
+        .arg(t.GameWeekday);
 }
 
 } // namespace
@@ -93,8 +98,8 @@ private slots:
         QTest::newRow("new year") << at(2, 12, 31, 23, 59, 2) << at(3, 1, 1, 0, 0, 3) << true << true;
         QTest::newRow("last minute of the calendar stays")
             << at(255, 12, 31, 23, 59, 5) << at(255, 12, 31, 23, 59, 5) << false << false;
-        QTest::newRow("the minute before it") << at(255, 12, 31, 23, 58, 5) << at(255, 12, 31, 23, 59, 5) << false
-                                              << false;
+        QTest::newRow("the minute before it")
+            << at(255, 12, 31, 23, 58, 5) << at(255, 12, 31, 23, 59, 5) << false << false;
     }
 
     void tick()
@@ -164,7 +169,7 @@ private slots:
         TickPacer pacer;
         pacer.restart(5);
         const int64_t ms = 1'000'000;
-        QCOMPARE(pacer.ticksDue(4 * ms), 0);  // early expiry
+        QCOMPARE(pacer.ticksDue(4 * ms), 0); // early expiry
         QCOMPARE(pacer.ticksDue(5 * ms), 1);
         QCOMPARE(pacer.ticksDue(5 * ms), 0);  // nothing new
         QCOMPARE(pacer.ticksDue(17 * ms), 2); // late: catches up to 3 in all

@@ -68,8 +68,7 @@ private slots:
                                     << QList<int>{1, 20, 39, 4, 12, 28};
         // 0.51 and 0.5 both give 20, 0.01 and 0 both give 1.
         QTest::newRow("repeats drawn again")
-            << QList<float>{0.5f, 0.51f, 0.0f, 0.01f, 0.5f, 0.1f, 0.2f, 0.3f, 0.4f}
-            << QList<int>{20, 1, 4, 8, 12, 16};
+            << QList<float>{0.5f, 0.51f, 0.0f, 0.01f, 0.5f, 0.1f, 0.2f, 0.3f, 0.4f} << QList<int>{20, 1, 4, 8, 12, 16};
         QTest::newRow("a repeat of an earlier pick, not only the last")
             << QList<float>{0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.0f, 0.1f, 0.5f} << QList<int>{1, 4, 8, 12, 16, 20};
     }

@@ -10,12 +10,12 @@ namespace vostal::test {
 
 // Where each section's fields begin (0-based field positions).
 inline constexpr int kMonthFields = 0;
-inline constexpr int kMonitorFields = 12;      // 13 x 5
-inline constexpr int kMotherboardFields = 77;  // 17 x 6
-inline constexpr int kScsiFields = 179;        // 4
-inline constexpr int kProcessorFields = 183;   // 77 x 5
-inline constexpr int kMemoryFields = 568;      // 25 x 4
-inline constexpr int kHardDiskFields = 668;    // 12 x 5
+inline constexpr int kMonitorFields = 12;     // 13 x 5
+inline constexpr int kMotherboardFields = 77; // 17 x 6
+inline constexpr int kScsiFields = 179;       // 4
+inline constexpr int kProcessorFields = 183;  // 77 x 5
+inline constexpr int kMemoryFields = 568;     // 25 x 4
+inline constexpr int kHardDiskFields = 668;   // 12 x 5
 
 struct CatalogueFixture {
     std::vector<std::string> fields;

@@ -17,8 +17,8 @@
 
 namespace vostal::test {
 
-inline const char* const kMonthNames[] = {"января", "февраля", "марта", "апреля", "мая", "июня",
-                                          "июля", "августа", "сентября", "октября", "ноября", "декабря"};
+inline const char* const kMonthNames[] = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
+                                          "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
 
 inline void writeGameFolder(const QString& folder, int soundFiles)
 {

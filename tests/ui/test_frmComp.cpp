@@ -93,8 +93,7 @@ private slots:
         QCOMPARE(f.rows(f.window.List2).mid(2, 6),
                  QStringList({"Языки программирования", "", "", "", "", "Антивирусная защита"}));
         QCOMPARE(f.rows(f.window.List3).at(0), QStringLiteral("Windows 2000 Professional SP1"));
-        QCOMPARE(f.rows(f.window.List4),
-                 QStringList({"Настроение", "Деньги", "Работа", "Дата", "Общий опыт"}));
+        QCOMPARE(f.rows(f.window.List4), QStringList({"Настроение", "Деньги", "Работа", "Дата", "Общий опыт"}));
         // The money and date rows show the game's values from the start.
         QCOMPARE(f.rows(f.window.List5), QStringList({"Качок", "$1000", "Геймер", "2.01.2002", "Чайник"}));
 
@@ -119,7 +118,8 @@ private slots:
                 const QRect row = list->visualItemRect(list->item(i));
                 QVERIFY2(list->viewport()->rect().contains(row), qPrintable(list->objectName()));
                 const int needed = list->fontMetrics().horizontalAdvance(list->item(i)->text());
-                QVERIFY2(needed + 2 <= row.width(), qPrintable(QString("%1: %2 of %3").arg(list->item(i)->text()).arg(needed).arg(row.width())));
+                QVERIFY2(needed + 2 <= row.width(),
+                         qPrintable(QString("%1: %2 of %3").arg(list->item(i)->text()).arg(needed).arg(row.width())));
             }
         }
     }
@@ -178,12 +178,18 @@ private slots:
         QTest::addColumn<QString>("clicked");
         QTest::addColumn<QString>("partner");
         QTest::addColumn<int>("row");
-        QTest::newRow("Дата selects the date row") << "List4" << "List5" << 3;
-        QTest::newRow("money row selects Деньги") << "List5" << "List4" << 1;
-        QTest::newRow("configuration values") << "List1(0)" << "List1(1)" << 13;
-        QTest::newRow("configuration labels") << "List1(1)" << "List1(0)" << 0;
-        QTest::newRow("software labels") << "List2" << "List3" << 4;
-        QTest::newRow("software values") << "List3" << "List2" << 9;
+        QTest::newRow("Дата selects the date row") << "List4"
+                                                   << "List5" << 3;
+        QTest::newRow("money row selects Деньги") << "List5"
+                                                  << "List4" << 1;
+        QTest::newRow("configuration values") << "List1(0)"
+                                              << "List1(1)" << 13;
+        QTest::newRow("configuration labels") << "List1(1)"
+                                              << "List1(0)" << 0;
+        QTest::newRow("software labels") << "List2"
+                                         << "List3" << 4;
+        QTest::newRow("software values") << "List3"
+                                         << "List2" << 9;
     }
 
     void pairedListsFollowEachOther()

@@ -112,8 +112,8 @@ private slots:
         QCOMPARE(ticket.minimumSize(), ticket.maximumSize());
         const Qt::WindowFlags flags = ticket.windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-        for (Qt::WindowType absent : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
-                                      Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+        for (Qt::WindowType absent : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                      Qt::WindowMaximizeButtonHint})
             QVERIFY(!flags.testFlag(absent));
 
         // Even with six marked, Escape and a close request leave the ticket open.
@@ -176,9 +176,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QRect>("place");
-        QTest::newRow("help") << "Label1" << "?" << twipsRect(0, 3360, 405, 225);
-        QTest::newRow("quick pick") << "Label2" << "Авто" << twipsRect(480, 3360, 765, 225);
-        QTest::newRow("register") << "Label3" << "Зарегистрировать" << twipsRect(1410, 3360, 1485, 225);
+        QTest::newRow("help") << "Label1"
+                              << "?" << twipsRect(0, 3360, 405, 225);
+        QTest::newRow("quick pick") << "Label2"
+                                    << "Авто" << twipsRect(480, 3360, 765, 225);
+        QTest::newRow("register") << "Label3"
+                                  << "Зарегистрировать" << twipsRect(1410, 3360, 1485, 225);
     }
 
     void captionsFitTheirLabels()
@@ -225,10 +228,8 @@ private slots:
         QTest::addColumn<QList<int>>("after");
         QTest::newRow("first number") << QList<int>{} << 17 << QList<int>{17};
         QTest::newRow("sixth number") << QList<int>{1, 9, 17, 25, 33} << 39 << QList<int>{1, 9, 17, 25, 33, 39};
-        QTest::newRow("seventh refused") << QList<int>{1, 9, 17, 25, 33, 39} << 8
-                                         << QList<int>{1, 9, 17, 25, 33, 39};
-        QTest::newRow("one of six released") << QList<int>{1, 9, 17, 25, 33, 39} << 17
-                                             << QList<int>{1, 9, 25, 33, 39};
+        QTest::newRow("seventh refused") << QList<int>{1, 9, 17, 25, 33, 39} << 8 << QList<int>{1, 9, 17, 25, 33, 39};
+        QTest::newRow("one of six released") << QList<int>{1, 9, 17, 25, 33, 39} << 17 << QList<int>{1, 9, 25, 33, 39};
         QTest::newRow("only one released") << QList<int>{5} << 5 << QList<int>{};
     }
 
@@ -316,15 +317,51 @@ private slots:
         QTest::addColumn<QString>("label2");
         QTest::addColumn<QString>("label3");
         // Colours: "text" is window text, "grey" grey text, "blue" the hover colour.
-        QTest::newRow("register, none marked") << 0 << "Frame1" << "Label3" << "text" << "text" << "blue";
-        QTest::newRow("register, six marked") << 6 << "Frame1" << "Label3" << "text" << "text" << "blue";
-        QTest::newRow("frame after register, five") << 5 << "Label3" << "Frame1" << "text" << "text" << "grey";
-        QTest::newRow("frame after register, six") << 6 << "Label3" << "Frame1" << "text" << "text" << "text";
-        QTest::newRow("surface after help") << 0 << "Label1" << "surface" << "text" << "text" << "grey";
-        QTest::newRow("help after quick pick, six") << 6 << "Label2" << "Label1" << "blue" << "text" << "text";
-        QTest::newRow("quick pick after help, two") << 2 << "Label1" << "Label2" << "text" << "blue" << "grey";
-        QTest::newRow("number after register") << 0 << "Label3" << "lblLoto(20)" << "text" << "text" << "blue";
-        QTest::newRow("number after help") << 0 << "Label1" << "lblLoto(1)" << "blue" << "text" << "grey";
+        QTest::newRow("register, none marked") << 0 << "Frame1"
+                                               << "Label3"
+                                               << "text"
+                                               << "text"
+                                               << "blue";
+        QTest::newRow("register, six marked") << 6 << "Frame1"
+                                              << "Label3"
+                                              << "text"
+                                              << "text"
+                                              << "blue";
+        QTest::newRow("frame after register, five") << 5 << "Label3"
+                                                    << "Frame1"
+                                                    << "text"
+                                                    << "text"
+                                                    << "grey";
+        QTest::newRow("frame after register, six") << 6 << "Label3"
+                                                   << "Frame1"
+                                                   << "text"
+                                                   << "text"
+                                                   << "text";
+        QTest::newRow("surface after help") << 0 << "Label1"
+                                            << "surface"
+                                            << "text"
+                                            << "text"
+                                            << "grey";
+        QTest::newRow("help after quick pick, six") << 6 << "Label2"
+                                                    << "Label1"
+                                                    << "blue"
+                                                    << "text"
+                                                    << "text";
+        QTest::newRow("quick pick after help, two") << 2 << "Label1"
+                                                    << "Label2"
+                                                    << "text"
+                                                    << "blue"
+                                                    << "grey";
+        QTest::newRow("number after register") << 0 << "Label3"
+                                               << "lblLoto(20)"
+                                               << "text"
+                                               << "text"
+                                               << "blue";
+        QTest::newRow("number after help") << 0 << "Label1"
+                                           << "lblLoto(1)"
+                                           << "blue"
+                                           << "text"
+                                           << "grey";
     }
 
     void hoverColours()

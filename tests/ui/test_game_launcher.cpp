@@ -33,9 +33,12 @@ private slots:
     {
         QTest::addColumn<QString>("catalogue"); // empty: no file at all
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missing") << "" << "Не найден файл каталога товаров";
-        QTest::newRow("one field short") << "<short>" << "Прочитано полей: 727 из 728";
-        QTest::newRow("monitor year 256") << "<year256>" << "год монитора № 0";
+        QTest::newRow("missing") << ""
+                                 << "Не найден файл каталога товаров";
+        QTest::newRow("one field short") << "<short>"
+                                         << "Прочитано полей: 727 из 728";
+        QTest::newRow("monitor year 256") << "<year256>"
+                                          << "год монитора № 0";
     }
 
     void catalogueFaultShowsOnlyTheMessage()

@@ -57,7 +57,8 @@ void setSizedText(QLabel* label, const QString& text)
 
 frmClock::frmClock(const GameState& state, Services& services, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      state_(state), services_(services)
+      state_(state),
+      services_(services)
 {
     setObjectName(QStringLiteral("frmClock"));
     setAttribute(Qt::WA_DeleteOnClose);

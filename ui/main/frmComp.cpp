@@ -10,13 +10,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
-#include <QGuiApplication>
 #include <QTimer>
 
 namespace vostal::ui {
@@ -87,11 +87,7 @@ const char* const kSoftware[][2] = {
 };
 
 const char* const kStatus[][2] = {
-    {"Настроение", "Качок"},
-    {"Деньги", "$500"},
-    {"Работа", "Геймер"},
-    {"Дата", "18.09.2001"},
-    {"Общий опыт", "Чайник"},
+    {"Настроение", "Качок"}, {"Деньги", "$500"}, {"Работа", "Геймер"}, {"Дата", "18.09.2001"}, {"Общий опыт", "Чайник"},
 };
 
 constexpr int kMoneyRow = 1;

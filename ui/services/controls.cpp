@@ -67,8 +67,7 @@ void WindowSurface::mouseReleaseEvent(QMouseEvent* event)
     const bool wasPressed = pressed_;
     pressed_ = false;
     event->accept();
-    if (wasPressed && rect().contains(event->position().toPoint()) &&
-        childAt(event->position().toPoint()) == nullptr)
+    if (wasPressed && rect().contains(event->position().toPoint()) && childAt(event->position().toPoint()) == nullptr)
         emit clicked();
 }
 

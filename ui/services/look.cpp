@@ -2,10 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
-#include <QProxyStyle>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QWidget>
 

@@ -24,10 +24,7 @@ QString locateProgramFolder(const QString& applicationFolder)
 
 } // namespace
 
-QtSystemAccess::QtSystemAccess(QString applicationFolder)
-    : programFolder_(locateProgramFolder(applicationFolder))
-{
-}
+QtSystemAccess::QtSystemAccess(QString applicationFolder) : programFolder_(locateProgramFolder(applicationFolder)) {}
 
 std::string QtSystemAccess::programFolder() const
 {

@@ -170,11 +170,7 @@ frmComp::frmComp(GameState& state, Services& services, QWidget* parent)
     load();
 }
 
-frmComp::~frmComp()
-{
-    if (clock_)
-        delete clock_.data();
-}
+frmComp::~frmComp() = default;
 
 void frmComp::buildControls()
 {

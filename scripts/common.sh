@@ -8,7 +8,6 @@ BUILD_DIR="$ROOT/build"
 BUILD_PACKAGES=(
   g++ cmake ninja-build
   qt6-base-dev qt6-multimedia-dev libgl-dev
-  libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   dpkg-dev file
 )

@@ -37,6 +37,9 @@ const QColor kHelpBack = bgrColor(0x00FFFFC0);
 const QColor kButtonBack = bgrColor(0x00C0FFC0);
 const QColor kHoverBlue = bgrColor(0x00FF0000);
 
+// A size up from the UI font: struck through and bold, the digits stay readable.
+constexpr int kNumberPixels = 13;
+
 // The pen's tip, where a click lands.
 constexpr int kPenHotX = 1;
 constexpr int kPenHotY = 29;
@@ -92,8 +95,6 @@ ClickableLabel* makeButtonLabel(QWidget* parent, const char* name, const char* c
 
 } // namespace
 
-constexpr int kNumberPixels = 13;
-
 frmLoto::frmLoto(Services& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), services_(services)
 {
@@ -131,7 +132,6 @@ frmLoto::frmLoto(Services& services, QWidget* parent)
         label->setObjectName(QStringLiteral("lblLoto(%1)").arg(n));
         label->setGeometry(numberPlace(n).pixels());
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // A size up from the UI font: struck through and bold, the digits stay readable.
         label->setFont(uiFont(kNumberPixels));
         setBackColor(label, kNumberBack);
         label->setCursor(pen);

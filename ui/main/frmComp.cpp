@@ -294,7 +294,7 @@ void frmComp::load()
     setOpeningValues(state_);
     // The status rows show the real money and date from the start.
     writeMoneyRow();
-    List5->item(kDateRow)->setText(QString::fromStdString(dateRowText(state_.Time)));
+    writeDateRow();
     clockTick();
 
     Timer1->setInterval(timerIntervalMs(state_.TimeSpeed));
@@ -344,7 +344,7 @@ void frmComp::clockTick()
     if (rolls.hourRolled) {
         clock.setHourText(QString::fromStdString(hourText(state_.Time)));
         writeMoneyRow();
-        List5->item(kDateRow)->setText(QString::fromStdString(dateRowText(state_.Time)));
+        writeDateRow();
     }
     clock.setMinutes(QString::fromStdString(minutesText(state_.Time)));
 }
@@ -352,6 +352,11 @@ void frmComp::clockTick()
 void frmComp::writeMoneyRow()
 {
     List5->item(kMoneyRow)->setText(QString::fromStdString(moneyRowText(state_.Money)));
+}
+
+void frmComp::writeDateRow()
+{
+    List5->item(kDateRow)->setText(QString::fromStdString(dateRowText(state_.Time)));
 }
 
 frmClock& frmComp::clockWindow()

@@ -56,6 +56,7 @@ private:
     void pairLists(QListWidget* first, QListWidget* second);
     void load();
     void tileBackground();
+    void writeDateRow();
 
     void onTimer1();
     void onSurfaceClick();

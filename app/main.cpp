@@ -1,6 +1,6 @@
 #include "core/game_state.h"
 #include "ui/main/game_launcher.h"
-#include "ui/services/look.h"
+#include "ui/services/application.h"
 #include "ui/services/message_boxes.h"
 #include "ui/services/qt_system_access.h"
 #include "ui/services/sound_player.h"
@@ -11,10 +11,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vostal"));
-    QApplication::setApplicationDisplayName(vostal::ui::programTitle());
-    QGuiApplication::setDesktopFileName(QStringLiteral("vostal"));
-    vostal::ui::applyGameLook(app);
+    vostal::ui::setUpApplication(app);
 
     vostal::ui::QtSystemAccess system(QCoreApplication::applicationDirPath());
     vostal::ui::QtMessageBoxes messages;

@@ -1,5 +1,4 @@
 #include "core/game_clock.h"
-#include "core/tick_pacer.h"
 
 #include <QtTest>
 
@@ -161,25 +160,6 @@ private slots:
         for (int speed = 0; speed < 5; ++speed)
             QCOMPARE(timerIntervalMs(uint8_t(speed)), expected[speed]);
         QCOMPARE(timerIntervalMs(200), 1000);
-    }
-
-    // The pacer runs exactly the ticks the elapsed time asks for, never more.
-    void pacerKeepsToTheSpeed()
-    {
-        TickPacer pacer;
-        pacer.restart(5);
-        const int64_t ms = 1'000'000;
-        QCOMPARE(pacer.ticksDue(4 * ms), 0); // early expiry
-        QCOMPARE(pacer.ticksDue(5 * ms), 1);
-        QCOMPARE(pacer.ticksDue(5 * ms), 0);  // nothing new
-        QCOMPARE(pacer.ticksDue(17 * ms), 2); // late: catches up to 3 in all
-        int total = 3;
-        for (int64_t t = 18; t <= 1000; ++t)
-            total += pacer.ticksDue(t * ms);
-        QCOMPARE(total, 200);
-        // A long stall catches up a few ticks, not hours of game time.
-        QCOMPARE(pacer.ticksDue(60'000 * ms), TickPacer::kMaxCatchUp);
-        QCOMPARE(pacer.ticksDue(60'005 * ms), 1);
     }
 };
 

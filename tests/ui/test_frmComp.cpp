@@ -2,6 +2,7 @@
 #include "support/started_game.h"
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmComp.h"
+#include "ui/services/application.h"
 #include "ui/services/controls.h"
 #include "ui/services/look.h"
 #include "ui/services/twips.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 using namespace vostal;
@@ -53,8 +55,24 @@ struct MainWindowFixture {
     QWidget* surface() const { return window.centralWidget(); }
 };
 
-const QColor kGrey = bgrColor(0x00C0C0C0);
-const QColor kHighlight = bgrColor(0x00AAAA33);
+const QColor kGrey(0xC0, 0xC0, 0xC0);
+const QColor kHighlight(0x33, 0xAA, 0xAA);
+
+// The colour a control shows on screen at a point of its own.
+QColor shownColour(QWidget* widget, QPoint at)
+{
+    return widget->grab().toImage().pixelColor(at);
+}
+
+// A game clock that moves only when the test says so.
+struct FakeMonotonicClock {
+    int64_t now = 0;
+    void advanceMs(int64_t ms) { now += ms * 1'000'000; }
+    frmComp::MonotonicClock reader()
+    {
+        return [this] { return now; };
+    }
+};
 
 } // namespace
 
@@ -62,7 +80,7 @@ class TestFrmComp : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { applyGameLook(*qApp); }
+    void initTestCase() { setUpApplication(*qApp); }
 
     void opensWithTheLayoutAndTheOpeningState()
     {
@@ -77,7 +95,7 @@ private slots:
         QCOMPARE(int(s.Time.GameWeekday), 7);
         QCOMPARE(int(s.TimeSpeed), 2);
 
-        QCOMPARE(f.window.windowTitle(), QStringLiteral("Востал"));
+        QCOMPARE(f.window.windowHandle()->title(), QStringLiteral("Востал"));
         QCOMPARE(f.surface()->size(), twipsSize(9600, 7680));
         QVERIFY(!f.window.menuBar()->isVisible());
         QVERIFY(f.window.Image2->isHidden());
@@ -87,12 +105,20 @@ private slots:
         QCOMPARE(f.window.Command2->parentWidget(), f.window.Frame3);
         QCOMPARE(f.window.Frame1->title(), QStringLiteral("Конфигурация ПК"));
 
-        QCOMPARE(f.rows(f.window.List1[1]).size(), 14);
-        QCOMPARE(f.rows(f.window.List1[0]).at(5), QStringLiteral("15\" Samsung 550B"));
-        QCOMPARE(f.rows(f.window.List1[0]).at(13), QStringLiteral("CD-ROM 24x"));
-        QCOMPARE(f.rows(f.window.List2).mid(2, 6),
-                 QStringList({"Языки программирования", "", "", "", "", "Антивирусная защита"}));
-        QCOMPARE(f.rows(f.window.List3).at(0), QStringLiteral("Windows 2000 Professional SP1"));
+        QCOMPARE(f.rows(f.window.List1[1]),
+                 QStringList({"Корпус", "Процессор", "Память", "Винчестер", "Видеокарта", "Монитор", "Аудиокарта",
+                              "Аудиосистема", "Клавиатура", "Мышь", "Микрофон", "Веб-камера", "Модем", "Лазерные"}));
+        QCOMPARE(f.rows(f.window.List1[0]),
+                 QStringList({"ATX, FDD", "Cyrix MII-300GP", "64 Mb SIMM", "IDE Samsung 4.3 Gb", "SIS 5598 4 Mb",
+                              "15\" Samsung 550B", "ESS AudioDrive", "Genius SP-G06", "Turbo Plus", "Key Mouse",
+                              "Genius", "Нет", "Нет", "CD-ROM 24x"}));
+        QCOMPARE(f.rows(f.window.List2),
+                 QStringList({"Операционная система", "Разрешение экрана", "Языки программирования", "", "", "", "",
+                              "Антивирусная защита", "Другое", "Свободно на дисках"}));
+        QCOMPARE(f.rows(f.window.List3),
+                 QStringList({"Windows 2000 Professional SP1", "800x600x16bit@85Hz", "Visual Basic 6.0",
+                              "C++ Builder 3.0", "Borland Pascal 7.0", "Assembler x86", "Assembler 64bit",
+                              "Fix-It Antivirus", "700 Mb", "1000 Mb"}));
         QCOMPARE(f.rows(f.window.List4), QStringList({"Настроение", "Деньги", "Работа", "Дата", "Общий опыт"}));
         // The money and date rows show the game's values from the start.
         QCOMPARE(f.rows(f.window.List5), QStringList({"Качок", "$1000", "Геймер", "2.01.2002", "Чайник"}));
@@ -154,10 +180,11 @@ private slots:
     {
         MainWindowFixture f;
         GraphicalButton* controls[] = {f.window.Command1, f.window.Command2, f.window.Command3, f.window.Command4};
+        // What each button shows beside its caption, as the player sees it.
         const auto colours = [&] {
             QList<QColor> list;
             for (GraphicalButton* button : controls)
-                list << button->backColor();
+                list << shownColour(button, QPoint(6, button->height() / 2));
             return list;
         };
         QCOMPARE(colours(), QList<QColor>({kGrey, kGrey, kGrey, kGrey}));
@@ -166,7 +193,7 @@ private slots:
         QTest::mouseMove(f.surface(), QPoint(4, 4));
         QTest::mouseMove(f.window.Command5);
         QCOMPARE(colours(), QList<QColor>({kHighlight, kGrey, kGrey, kGrey}));
-        QCOMPARE(f.window.Command5->backColor(), kGrey);
+        QCOMPARE(shownColour(f.window.Command5, QPoint(6, f.window.Command5->height() / 2)), kGrey);
         QTest::mouseMove(f.window.Command2);
         QCOMPARE(colours(), QList<QColor>({kGrey, kHighlight, kGrey, kGrey}));
         QTest::mouseMove(f.window.Command4);
@@ -344,12 +371,86 @@ private slots:
         game.fakes.random.numbers = {random};
         frmClock clock(game.state, game.fakes.services, nullptr);
         clock.show();
-        QTest::mouseClick(clock.Label3, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&clock));
+        // Through the window, as the player clicks: beside the picture on the
+        // date, then at the picture's centre (Image1 is 360, 1500, 480 x 240 twips).
+        QTest::mouseClick(clock.windowHandle(), Qt::LeftButton, {}, QPoint(100, 108));
         QVERIFY(game.fakes.sounds.played.isEmpty());
-        QTest::mouseClick(clock.Image1, Qt::LeftButton);
+        QTest::mouseClick(clock.windowHandle(), Qt::LeftButton, {}, QPoint(40, 108));
         QCOMPARE(game.fakes.sounds.played, QStringList{played});
         QCOMPARE(game.fakes.random.reseeds, 0);
         QVERIFY(std::equal(before.begin(), before.end(), game.state.SoundFiles.begin()));
+    }
+
+    // Every pixel of the 32 x 16 picture plays, its top rows under the hour too.
+    void wholeLoudspeakerPlays_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("top left") << QPoint(24, 100);
+        QTest::newRow("top right") << QPoint(55, 100);
+        QTest::newRow("under the hour's label") << QPoint(40, 104);
+        QTest::newRow("bottom right") << QPoint(55, 115);
+    }
+
+    void wholeLoudspeakerPlays()
+    {
+        QFETCH(QPoint, at);
+        MainWindowFixture f;
+        f.window.mnClock->trigger();
+        frmClock* clock = f.window.loadedClockWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        QTest::mouseClick(clock->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(f.game.fakes.sounds.played.size(), 1);
+    }
+
+    void clockWindowLooksAsLaidOut()
+    {
+        MainWindowFixture f;
+        f.window.mnClock->trigger();
+        frmClock* clock = f.window.loadedClockWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        QCOMPARE(clock->windowHandle()->title(), QStringLiteral("Часы"));
+        QCOMPARE(clock->size(), QSize(193, 138));
+        // The window's back colour (&H00404040&) outside the dial, the dial's (&H00A0A0A0&) inside.
+        const QImage shown = clock->grab().toImage();
+        QCOMPARE(shown.pixelColor(3, 3), QColor(0x40, 0x40, 0x40));
+        QCOMPARE(shown.pixelColor(15, 60), QColor(0xA0, 0xA0, 0xA0));
+
+        struct Expected {
+            QLabel* label;
+            Qt::Alignment horizontal;
+            int pixelSize;
+        };
+        const Expected labels[] = {
+            {clock->Label1, Qt::AlignLeft, 11},  // weekday
+            {clock->Label4, Qt::AlignRight, 48}, // hour
+            {clock->Label2, Qt::AlignRight, 48}, // minutes
+            {clock->Label3, Qt::AlignRight, 11}, // long date
+        };
+        for (const Expected& e : labels) {
+            QCOMPARE(e.label->alignment() & Qt::AlignHorizontal_Mask, e.horizontal);
+            QCOMPARE(e.label->font().pixelSize(), e.pixelSize);
+        }
+        // Right-aligned labels end at their layout's right edge: hour at 1725
+        // twips (where the minutes begin), minutes at 2595, the date at 2625.
+        QCOMPARE(clock->Label4->geometry().right() + 1, 115);
+        QCOMPARE(clock->Label2->geometry().right() + 1, 173);
+        QCOMPARE(clock->Label3->geometry().right() + 1, 175);
+        QCOMPARE(clock->Label1->geometry().left(), 24);
+    }
+
+    void mainWindowColoursAsLaidOut()
+    {
+        MainWindowFixture f;
+        // Frames &H00C0C0C0& at a bare spot inside; Picture1 &H00808080&.
+        QCOMPARE(shownColour(f.window.Frame3, QPoint(8, f.window.Frame3->height() - 6)), kGrey);
+        QCOMPARE(shownColour(f.window.Frame1, QPoint(8, f.window.Frame1->height() - 6)), kGrey);
+        QCOMPARE(shownColour(f.window.Picture1, QPoint(100, 100)), QColor(0x80, 0x80, 0x80));
+        // The left list of a pair is grey, its partner white.
+        const QImage values = f.window.List1[1]->viewport()->grab().toImage();
+        QCOMPARE(values.pixelColor(values.width() - 3, values.height() - 2), kGrey);
+        const QImage labels = f.window.List1[0]->viewport()->grab().toImage();
+        QCOMPARE(labels.pixelColor(labels.width() - 3, labels.height() - 2), QColor(Qt::white));
     }
 
     void lotteryQuestionAnsweredNoChangesNothing()
@@ -373,17 +474,21 @@ private slots:
     void lotteryQuestionAnsweredYesOpensTheTicket()
     {
         MainWindowFixture f;
+        FakeMonotonicClock clock;
+        f.window.setMonotonicClock(clock.reader());
         f.game.fakes.messages.answers = {kMessageYes};
         f.game.fakes.random.numbers = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
-        f.window.Timer1->start(1);
+        // A zero interval fires whenever the ticket's event loop is idle, so
+        // the clock runs without the test waiting for real time.
+        f.window.Timer1->start(0);
         const GameState before = f.game.state;
         QString title;
         int minutesWhileOpen = 0;
         QTimer::singleShot(0, this, [&] {
             auto* ticket = qobject_cast<frmLoto*>(QApplication::activeModalWidget());
             QVERIFY(ticket);
-            title = ticket->windowTitle();
-            QTest::qWait(50);
+            title = ticket->windowHandle()->title();
+            QTRY_VERIFY(f.game.state.Time.GameMinute != before.Time.GameMinute);
             minutesWhileOpen = f.game.state.Time.GameMinute - before.Time.GameMinute;
             ticket->Label2_Click();
             ticket->Label3_Click();
@@ -391,10 +496,60 @@ private slots:
         QTest::mouseClick(f.window.Command6, Qt::LeftButton);
         f.window.Timer1->stop();
         QCOMPARE(title, QStringLiteral("Национальная лотерея 6 из 39"));
-        QVERIFY(minutesWhileOpen > 0);
+        // The first expiry is one minute; the stopped test clock owes no more.
+        QCOMPARE(minutesWhileOpen, 1);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QCOMPARE(f.game.state.Money, before.Money);
         QCOMPARE(int(f.game.state.TimeSpeed), int(before.TimeSpeed));
+    }
+
+    // Each speed runs its number of game minutes in a second of the clock,
+    // however the expiries fall within it.
+    void chosenSpeedPacesTheClock_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("minutesPerSecond");
+        QTest::newRow("1 час за 1 мин.") << 0 << 1;
+        QTest::newRow("1 час за 10 с.") << 1 << 6;
+        QTest::newRow("1 час за 3 с.") << 2 << 20;
+        QTest::newRow("1 час за 1 с.") << 3 << 62;
+        QTest::newRow("3 часа за 1 с.") << 4 << 200;
+    }
+
+    void chosenSpeedPacesTheClock()
+    {
+        QFETCH(int, entry);
+        QFETCH(int, minutesPerSecond);
+        MainWindowFixture f;
+        FakeMonotonicClock clock;
+        f.window.setMonotonicClock(clock.reader());
+        f.window.mnt[entry]->trigger();
+        f.window.Timer1_Timer(); // the first expiry at the new speed
+        const auto minutes = [&] { return f.game.state.Time.GameHour * 60 + f.game.state.Time.GameMinute; };
+        const int start = minutes();
+        for (int ms = 0; ms < 1000; ++ms) {
+            clock.advanceMs(1);
+            f.window.Timer1_Timer();
+        }
+        QCOMPARE(minutes() - start, minutesPerSecond);
+    }
+
+    // However long the window waits for its event loop, the first expiry is one minute.
+    void aLateStartOwesNoMinutes()
+    {
+        MainWindowFixture f;
+        FakeMonotonicClock clock;
+        f.window.setMonotonicClock(clock.reader());
+        f.window.mnt[2]->trigger(); // 08:02
+        clock.advanceMs(300);
+        f.window.Timer1_Timer();
+        QCOMPARE(int(f.game.state.Time.GameMinute), 3);
+        clock.advanceMs(49);
+        f.window.Timer1_Timer();
+        QCOMPARE(int(f.game.state.Time.GameMinute), 3);
+        clock.advanceMs(1);
+        f.window.Timer1_Timer();
+        QCOMPARE(int(f.game.state.Time.GameMinute), 4);
     }
 
     void exitClosesEveryWindow()

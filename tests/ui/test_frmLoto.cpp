@@ -1,6 +1,7 @@
 #include "ui/lottery/frmLoto.h"
 
 #include "support/fakes.h"
+#include "ui/services/application.h"
 #include "ui/services/controls.h"
 #include "ui/services/look.h"
 #include "ui/services/twips.h"
@@ -9,6 +10,8 @@
 // arrives with the movement onto its place, and moves reach the widget under
 // the pointer instead of being set as the cursor position.
 #define QTEST_QPA_MOUSE_HANDLING
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 using namespace vostal;
@@ -101,13 +104,15 @@ class TestFrmLoto : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { setUpApplication(*qApp); }
+
     void windowHasTitleButNoWayToCloseButRegistering()
     {
         ShownTicket shown;
         frmLoto& ticket = shown.ticket;
         clickNumbers(ticket, {1, 2, 3, 4, 5, 6});
 
-        QCOMPARE(ticket.windowTitle(), QStringLiteral("Национальная лотерея 6 из 39"));
+        QCOMPARE(ticket.windowHandle()->title(), QStringLiteral("Национальная лотерея 6 из 39"));
         QCOMPARE(ticket.size(), twipsSize(2910, 3615));
         QCOMPARE(ticket.minimumSize(), ticket.maximumSize());
         const Qt::WindowFlags flags = ticket.windowFlags();
@@ -116,12 +121,25 @@ private slots:
                                       Qt::WindowMaximizeButtonHint})
             QVERIFY(!flags.testFlag(absent));
 
-        // Even with six marked, Escape and a close request leave the ticket open.
+        // Even with six marked, Escape and the close box leave the ticket open.
         QTest::keyClick(&ticket, Qt::Key_Escape);
-        QVERIFY(!ticket.close());
+        QCloseEvent closeBox;
+        QSpontaneKeyEvent::setSpontaneous(&closeBox);
+        // Straight to the handler: sendEvent() would clear the spontaneous flag.
+        static_cast<QObject&>(ticket).event(&closeBox);
+        QVERIFY(!closeBox.isAccepted());
         ticket.reject();
         QVERIFY(ticket.isVisible());
         QCOMPARE(ticket.result(), int(QDialog::Rejected));
+    }
+
+    // When the program ends (a logout, the application quitting) the ticket
+    // closes like every other window instead of keeping the game alive.
+    void closesWhenTheProgramEnds()
+    {
+        ShownTicket shown;
+        QVERIFY(shown.ticket.close());
+        QVERIFY(!shown.ticket.isVisible());
     }
 
     void numberPlaces_data()
@@ -357,6 +375,21 @@ private slots:
                                                << "text"
                                                << "text"
                                                << "blue";
+        QTest::newRow("help after register, none") << 0 << "Label3"
+                                                   << "Label1"
+                                                   << "blue"
+                                                   << "text"
+                                                   << "grey";
+        QTest::newRow("quick pick after register, six") << 6 << "Label3"
+                                                        << "Label2"
+                                                        << "text"
+                                                        << "blue"
+                                                        << "text";
+        QTest::newRow("register after quick pick, five") << 5 << "Label2"
+                                                         << "Label3"
+                                                         << "text"
+                                                         << "text"
+                                                         << "blue";
         QTest::newRow("number after help") << 0 << "Label1"
                                            << "lblLoto(1)"
                                            << "blue"
@@ -372,22 +405,74 @@ private slots:
         QFETCH(QString, label1);
         QFETCH(QString, label2);
         QFETCH(QString, label3);
-        QVERIFY(windowTextColor() != greyTextColor());
+        // Window text, the system's grey text, and the hover colour &H00FF0000&.
         const QHash<QString, QColor> colours{
-            {QStringLiteral("text"), windowTextColor()},
-            {QStringLiteral("grey"), greyTextColor()},
-            {QStringLiteral("blue"), QColor(0, 0, 255)},
+            {QStringLiteral("text"), QColor(0x00, 0x00, 0x00)},
+            {QStringLiteral("grey"), QColor(0x80, 0x80, 0x80)},
+            {QStringLiteral("blue"), QColor(0x00, 0x00, 0xFF)},
         };
         ShownTicket shown;
         frmLoto& ticket = shown.ticket;
         clickNumbers(ticket, QList<int>{2, 3, 4, 5, 6, 7}.first(marked));
 
+        // Qt drops a move to where the pointer already is, and the last row may
+        // have left it at this row's start: step aside first.
+        QTest::mouseMove(&ticket, QPoint(1, ticket.height() - 2));
         QTest::mouseMove(&ticket, placeOf(ticket, from));
         QTest::mouseMove(&ticket, placeOf(ticket, to));
 
         QCOMPARE(foreColor(ticket.Label1), colours[label1]);
         QCOMPARE(foreColor(ticket.Label2), colours[label2]);
         QCOMPARE(foreColor(ticket.Label3), colours[label3]);
+    }
+
+    // What the player sees: the ticket's colours, and button borders that stay
+    // black whatever colour the caption takes.
+    void coloursAsLaidOut_data()
+    {
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<QString>("hovered");
+        QTest::addColumn<QColor>("registerText");
+        QTest::newRow("grey register") << 5 << "Frame1" << QColor(0x80, 0x80, 0x80);
+        QTest::newRow("register ready") << 6 << "Frame1" << QColor(0x00, 0x00, 0x00);
+        QTest::newRow("register hovered") << 0 << "Label3" << QColor(0x00, 0x00, 0xFF);
+    }
+
+    void coloursAsLaidOut()
+    {
+        QFETCH(int, marked);
+        QFETCH(QString, hovered);
+        QFETCH(QColor, registerText);
+        ShownTicket shown;
+        frmLoto& ticket = shown.ticket;
+        clickNumbers(ticket, QList<int>{11, 12, 13, 14, 15, 16}.first(marked));
+        QTest::mouseMove(&ticket, QPoint(1, ticket.height() - 2));
+        QTest::mouseMove(&ticket, placeOf(ticket, hovered));
+        const QImage shown_ = ticket.grab().toImage();
+        const auto at = [&](QWidget* control, QPoint point) {
+            return shown_.pixelColor(control->mapTo(&ticket, point));
+        };
+        QCOMPARE(shown_.pixelColor(ticket.width() - 2, ticket.height() - 2), QColor(0xFF, 0xFF, 0xC0));
+        QCOMPARE(at(number(ticket, 1), QPoint(1, 1)), QColor(0xFF, 0xE0, 0xC0));
+        QCOMPARE(at(ticket.Label1, QPoint(2, 2)), QColor(0xC0, 0xFF, 0xFF));
+        QCOMPARE(at(ticket.Label2, QPoint(2, 2)), QColor(0xC0, 0xFF, 0xC0));
+        QCOMPARE(at(ticket.Label3, QPoint(2, 2)), QColor(0xC0, 0xFF, 0xC0));
+        for (QWidget* label : {static_cast<QWidget*>(ticket.Label1), static_cast<QWidget*>(ticket.Label3)}) {
+            QCOMPARE(at(label, QPoint(0, label->height() / 2)), QColor(Qt::black));
+            QCOMPARE(at(label, QPoint(label->width() / 2, label->height() - 1)), QColor(Qt::black));
+        }
+        QCOMPARE(foreColor(ticket.Label3), registerText);
+        // The caption really is drawn in that colour (its stems are; edges blend).
+        const QImage caption = ticket.Label3->grab().toImage();
+        const auto near = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) <= 10 && qAbs(a.green() - b.green()) <= 10 &&
+                   qAbs(a.blue() - b.blue()) <= 10;
+        };
+        bool drawn = false;
+        for (int x = 2; x < caption.width() - 2 && !drawn; ++x)
+            for (int y = 2; y < caption.height() - 2 && !drawn; ++y)
+                drawn = near(caption.pixelColor(x, y), registerText);
+        QVERIFY(drawn);
     }
 
     void helpAlternatesRulesAndPrizes()

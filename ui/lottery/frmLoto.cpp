@@ -83,8 +83,7 @@ ClickableLabel* makeButtonLabel(QWidget* parent, const char* name, const char* c
     auto* label = new ClickableLabel(QString::fromUtf8(caption), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place.pixels());
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setLineWidth(1);
+    label->setFlatBorder(true);
     label->setAlignment(Qt::AlignCenter);
     setBackColor(label, back);
     setForeColor(label, fore);
@@ -248,9 +247,13 @@ void frmLoto::reject()
 
 void frmLoto::closeEvent(QCloseEvent* event)
 {
-    // accept() closes the dialog without a close event reaching here; every
-    // other close request is refused.
-    event->ignore();
+    // The player's close box is refused: registering (accept(), which sends no
+    // close event) is the way out. A close the program asks for itself, as it
+    // ends, must go through, or the ticket would keep the game alive.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
 }
 
 void frmLoto::mouseMoveEvent(QMouseEvent* event)

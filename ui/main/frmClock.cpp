@@ -35,6 +35,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const TwipsPlace& place, Qt
     label->setGeometry(place.pixels());
     label->setAlignment(align | Qt::AlignVCenter);
     label->setAttribute(Qt::WA_TranslucentBackground);
+    // The labels only show text; a click meant for the loudspeaker below passes on.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     setForeColor(label, Qt::black);
     return label;
 }
@@ -80,6 +82,9 @@ frmClock::frmClock(const GameState& state, Services& services, QWidget* owner)
     Label2 = makeLabel(this, "Label2", kLabel2, Qt::AlignRight);
     Label2->setFont(consoleFont(kDigitsPixels));
     Label1 = makeLabel(this, "Label1", kLabel1, Qt::AlignLeft);
+    // The hour's digits are taller than the layout's label, so the picture stays
+    // on top to be seen and clicked whole.
+    Image1->raise();
 
     // Whenever the window is (re)loaded it shows the game's time at once.
     setWeekday(QString::fromStdString(weekdayText(state_)));

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -128,9 +129,10 @@ QListWidget* makeList(QWidget* parent, const QString& name, const TwipsPlace& pl
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setUniformItemSizes(true);
     list->setTextElideMode(Qt::ElideNone);
-    // A hair tighter than the UI font, so the longest rows fit their boxes whole.
+    // A hair tighter than the UI font, so the longest rows fit their boxes whole
+    // inside the classic two-pixel sunken border.
     QFont rows = list->font();
-    rows.setLetterSpacing(QFont::AbsoluteSpacing, -0.1);
+    rows.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
     list->setFont(rows);
     if (grey)
         setBackColor(list, kLightGrey);
@@ -149,6 +151,16 @@ void fillPair(QListWidget* labels, QListWidget* values, const char* const (&rows
     }
 }
 
+int64_t steadyNanoseconds()
+{
+    static QElapsedTimer sinceStart = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return sinceStart.nsecsElapsed();
+}
+
 QPixmap picture(const char* resource)
 {
     return QPixmap(QString::fromLatin1(resource));
@@ -157,7 +169,7 @@ QPixmap picture(const char* resource)
 } // namespace
 
 frmComp::frmComp(GameState& state, Services& services, QWidget* parent)
-    : QMainWindow(parent), state_(state), services_(services)
+    : QMainWindow(parent), state_(state), services_(services), monotonicNs_(steadyNanoseconds)
 {
     setObjectName(QStringLiteral("frmComp"));
     setWindowTitle(QStringLiteral("Востал"));
@@ -183,7 +195,7 @@ void frmComp::buildControls()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &frmComp::onTimer1);
+    connect(Timer1, &QTimer::timeout, this, &frmComp::Timer1_Timer);
 
     Image2 = new QLabel(surface_);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -297,9 +309,7 @@ void frmComp::load()
     writeDateRow();
     clockTick();
 
-    Timer1->setInterval(timerIntervalMs(state_.TimeSpeed));
-    pacer_.restart(Timer1->interval());
-    pacerClock_.start();
+    setClockInterval(timerIntervalMs(state_.TimeSpeed));
     Timer1->start();
 
     setFixedSize(surface_->size());
@@ -326,9 +336,25 @@ void frmComp::tileBackground()
     surface_->setBackground(background);
 }
 
-void frmComp::onTimer1()
+// The pacer is set before the timer restarts, so no expiry at the new speed is
+// measured against the old one. A stopped timer stays stopped.
+void frmComp::setClockInterval(int intervalMs)
 {
-    const int due = pacer_.ticksDue(pacerClock_.nsecsElapsed());
+    pacer_.restart(intervalMs);
+    if (Timer1->isActive())
+        Timer1->start(intervalMs);
+    else
+        Timer1->setInterval(intervalMs);
+}
+
+void frmComp::setMonotonicClock(MonotonicClock clock)
+{
+    monotonicNs_ = std::move(clock);
+}
+
+void frmComp::Timer1_Timer()
+{
+    const int due = pacer_.ticksDue(monotonicNs_());
     for (int i = 0; i < due; ++i)
         clockTick();
 }
@@ -407,9 +433,7 @@ void frmComp::onTimeSpeedChosen(int index)
         entry->setChecked(false);
     state_.TimeSpeed = static_cast<uint8_t>(index);
     mnt[static_cast<std::size_t>(index)]->setChecked(true);
-    Timer1->setInterval(timerIntervalMs(state_.TimeSpeed));
-    pacer_.restart(Timer1->interval());
-    pacerClock_.restart();
+    setClockInterval(timerIntervalMs(state_.TimeSpeed));
     clockTick();
 }
 

@@ -5,11 +5,12 @@
 #include "ui/main/frmClock.h"
 #include "ui/services/services.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
 #include <array>
+#include <cstdint>
+#include <functional>
 
 class QAction;
 class QGroupBox;
@@ -33,8 +34,14 @@ public:
     frmComp(GameState& state, Services& services, QWidget* parent = nullptr);
     ~frmComp() override;
 
-    // One game minute; the Timer event of Timer1 and a few handlers run it.
+    // The Timer event of Timer1: runs the game minutes the pacer says are due.
+    void Timer1_Timer();
+    // One game minute; Timer1_Timer and a few handlers run it.
     void clockTick();
+    // Where the pacer reads the time, in nanoseconds of a monotonic clock.
+    // Tests and benchmarks drive game time through it instead of waiting.
+    using MonotonicClock = std::function<int64_t()>;
+    void setMonotonicClock(MonotonicClock clock);
     // Rewrites the money row; the shop calls it after a trade.
     void writeMoneyRow();
     // The clock window, loaded hidden when it is not loaded.
@@ -58,7 +65,7 @@ private:
     void tileBackground();
     void writeDateRow();
 
-    void onTimer1();
+    void setClockInterval(int intervalMs);
     void onSurfaceClick();
     void onGameControlHover(int index);
     void onTimeSpeedChosen(int index);
@@ -68,7 +75,7 @@ private:
     GameState& state_;
     Services& services_;
     TickPacer pacer_;
-    QElapsedTimer pacerClock_;
+    MonotonicClock monotonicNs_;
     QPointer<frmClock> clock_;
 
 public:

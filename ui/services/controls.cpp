@@ -19,6 +19,24 @@ void GraphicalButton::setBackColor(const QColor& color)
     setPalette(shade);
 }
 
+void ClickableLabel::setFlatBorder(bool on)
+{
+    flatBorder_ = on;
+    // The text keeps clear of the border line.
+    setContentsMargins(on ? QMargins(1, 1, 1, 1) : QMargins());
+    update();
+}
+
+void ClickableLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!flatBorder_)
+        return;
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 void ClickableLabel::mousePressEvent(QMouseEvent* event)
 {
     pressed_ = true;

@@ -25,15 +25,20 @@ class ClickableLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // A flat one-pixel border in the window-frame colour, whatever the text's colour.
+    void setFlatBorder(bool on);
+
 signals:
     void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool pressed_ = false;
+    bool flatBorder_ = false;
 };
 
 // A plain picture box that reports every mouse button press, with its place on screen.

@@ -41,8 +41,33 @@ QFont consoleFont(int pixelSize)
 
 namespace {
 
-// Fusion with list rows drawn closer to the list's edge: the layouts' lists were
-// sized for rows whose text starts a pixel from the border.
+// The system colours of the era's desktop: grey surfaces, black window text,
+// #808080 grey text, white edit fields, navy selection.
+QPalette classicPalette()
+{
+    QPalette palette(Qt::black, QColor(0xC0, 0xC0, 0xC0));
+    // The bevels: white and light grey lit edges, grey and black shadowed ones.
+    palette.setColor(QPalette::Light, Qt::white);
+    palette.setColor(QPalette::Midlight, QColor(0xDF, 0xDF, 0xDF));
+    palette.setColor(QPalette::Mid, QColor(0xA0, 0xA0, 0xA0));
+    palette.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0x80));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::white);
+    return palette;
+}
+
+// The classic Windows look the layouts were drawn for (flat back colours, bevels),
+// with list rows drawn closer to the list's edge: the layouts' lists were sized
+// for rows whose text starts a pixel from the border.
 class GameStyle final : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -59,7 +84,8 @@ public:
 
 void applyGameLook(QApplication& app)
 {
-    app.setStyle(new GameStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    app.setStyle(new GameStyle(QStyleFactory::create(QStringLiteral("Windows"))));
+    app.setPalette(classicPalette());
     app.setFont(uiFont());
 }
 

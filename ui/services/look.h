@@ -26,8 +26,9 @@ QFont uiFont(int pixelSize = 11);
 // "Lucida Console" where the system has it, otherwise the system's monospace face.
 QFont consoleFont(int pixelSize);
 
-// One look on every desktop: the Fusion style honours the back colours the
-// layouts give buttons, and the UI font applies everywhere.
+// One look on every desktop: Qt's classic Windows style paints the flat back
+// colours the layouts give buttons, with the era's system colours, and the UI
+// font applies everywhere.
 void applyGameLook(QApplication& app);
 
 // Fills the widget's background with the colour (frames, lists, labels).

@@ -1,7 +1,9 @@
 #include "message_boxes.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace vostal::ui {
 
@@ -9,6 +11,24 @@ QString programTitle()
 {
     return QStringLiteral("Востал");
 }
+
+namespace {
+
+// Room that window managers take from a title bar for the icon and the buttons.
+constexpr int kTitleBarExtras = 150;
+
+// A box as narrow as a short text would leave its title no room on the title bar.
+void keepTitleReadable(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+} // namespace
 
 int QtMessageBoxes::show(QWidget* parent, const QString& text, const QString& title, MessageButtons buttons,
                          MessageIcon icon)
@@ -22,6 +42,8 @@ int QtMessageBoxes::show(QWidget* parent, const QString& text, const QString& ti
     case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
     case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
     }
+    // After the icon: setting one lays the box out anew.
+    keepTitleReadable(box);
     if (buttons == MessageButtons::YesNo) {
         QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
         box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);

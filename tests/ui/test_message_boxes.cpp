@@ -1,0 +1,90 @@
+// The real message boxes, as the window system receives them.
+
+#include "ui/services/application.h"
+#include "ui/services/message_boxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+using namespace vostal::ui;
+
+class TestMessageBoxes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setUpApplication(*qApp); }
+
+    // A short text must not leave the title bar too narrow to show the title
+    // (the prizes box was 118 pixels wide).
+    void titleAsGivenAndRoomToShowIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shownTitle");
+        QTest::newRow("prizes") << "3 цифры -- $1\r4 цифры -- $8\r5 цифр -- $100\r6 цифр -- ......"
+                                << "Выиграши"
+                                << "Выиграши";
+        QTest::newRow("rules") << "Вы должны из 39 цифр выбрать 6."
+                               << "Подсказка"
+                               << "Подсказка";
+        QTest::newRow("untitled") << "Купите лотерейный билет за $1 ?"
+                                  << ""
+                                  << "Востал";
+    }
+
+    void titleAsGivenAndRoomToShowIt()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, shownTitle);
+        QtMessageBoxes boxes;
+        QString seenTitle;
+        int width = 0;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            seenTitle = box->windowHandle()->title();
+            width = box->width();
+            box->buttons().first()->click();
+        });
+        boxes.show(nullptr, text, title, MessageButtons::Ok, MessageIcon::None);
+        QCOMPARE(seenTitle, shownTitle);
+        QVERIFY2(width >= 200, qPrintable(QString::number(width)));
+    }
+
+    void yesAndNoAnswers_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Да") << 0 << kMessageYes;
+        QTest::newRow("Нет") << 1 << kMessageNo;
+    }
+
+    void yesAndNoAnswers()
+    {
+        QFETCH(int, button);
+        QFETCH(int, answer);
+        QtMessageBoxes boxes;
+        QStringList captions;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton* b : box->buttons())
+                captions << b->text();
+            box->buttons().at(button)->click();
+        });
+        const int result = boxes.show(nullptr, QStringLiteral("Купите лотерейный билет за $1 ?"), QString(),
+                                      MessageButtons::YesNo, MessageIcon::Question);
+        QCOMPARE(result, answer);
+        captions.sort();
+        QCOMPARE(captions, QStringList({"Да", "Нет"}));
+    }
+};
+
+QTEST_MAIN(TestMessageBoxes)
+#include "test_message_boxes.moc"

@@ -1,0 +1,11 @@
+#pragma once
+
+class QApplication;
+
+namespace vostal::ui {
+
+// Names the program to the desktop and gives it the game's look. No application
+// display name is set: Qt would append it to every window's title.
+void setUpApplication(QApplication& app);
+
+} // namespace vostal::ui

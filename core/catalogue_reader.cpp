@@ -85,6 +85,8 @@ public:
 
     bool atEnd() const { return pos_ >= text_.size(); }
     int line() const { return line_; }
+    // Where the last field taken ends, before its separator.
+    std::size_t fieldEnd() const { return fieldEnd_; }
 
     // Returns false at the end of the text.
     bool next(RawField& field)
@@ -100,6 +102,7 @@ public:
         } else {
             field.text = readBare();
         }
+        fieldEnd_ = pos_;
         consumeSeparator();
         return true;
     }
@@ -157,8 +160,25 @@ private:
 
     std::string_view text_;
     std::size_t pos_ = 0;
+    std::size_t fieldEnd_ = 0;
     int line_ = 1;
 };
+
+// The bytes the reader takes: up to the end of the last field, or all of them
+// when there are fewer fields. Only these decide the encoding, since what follows
+// is never read. Separators, quotes and blanks are ASCII, which no byte of another
+// character is in UTF-8 or Windows-1251, so fields are found before decoding.
+std::string_view readPart(std::string_view bytes)
+{
+    const std::size_t mark = bytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+    FieldScanner scanner(bytes.substr(mark));
+    RawField field;
+    for (int i = 0; i < kCatalogueFieldCount; ++i) {
+        if (!scanner.next(field))
+            return bytes;
+    }
+    return bytes.substr(0, mark + scanner.fieldEnd());
+}
 
 std::string trimmed(std::string_view text)
 {
@@ -362,7 +382,7 @@ std::string CatalogueError::message() const
 
 std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::string& path, GameState& state)
 {
-    const std::string text = decodeCatalogueText(bytes);
+    const std::string text = decodeCatalogueText(readPart(bytes));
     CatalogueReader reader(text, path);
     try {
         readAll(reader, state);

@@ -141,6 +141,20 @@ private slots:
         QTest::newRow("year just below 0 rounds to 0") << "2147483647"
                                                        << "0"
                                                        << "-0.4" << INT32_MAX << 0.0 << 0;
+        // Long fractions read as their value, not as an overflow.
+        const QString zeros(400, '0');
+        QTest::newRow("400 zeros after the point") << "5." + zeros << "1." + zeros << "7." + zeros << 5 << 1.0 << 7;
+        QTest::newRow("400 zeros, then a 1") << "0." + zeros + "1"
+                                             << "0." + zeros + "1"
+                                             << "-0." + zeros + "1" << 0 << 0.0 << 0;
+        QTest::newRow("400 leading zeros") << zeros + "5" << zeros + "0.25" << zeros + "9" << 5 << 0.25 << 9;
+        // Rounding looks at every digit, not at a nearby double.
+        QTest::newRow("just above a half rounds up") << "2.50000000000000000001"
+                                                     << "0.5"
+                                                     << "254.50000000000000000001" << 3 << 0.5 << 255;
+        QTest::newRow("just below a half rounds down") << "2147483647.49999999999999"
+                                                       << "0"
+                                                       << "255.49999999999999999" << INT32_MAX << 0.0 << 255;
     }
 
     void numbers()
@@ -191,6 +205,18 @@ private slots:
         QTest::newRow("motherboard year 300")
             << boardYear << "300" << over << boardYear + 1 << boardYear + 1 << "год материнской платы № 1"
             << "300";
+        // Only a value really outside the range overflows, after rounding half to even.
+        const QString zeros(400, '0');
+        QTest::newRow("price of 1 and 400 zeros") << 14 << "1" + zeros << over << 15 << 15 << "цена монитора № 0"
+                                                  << "вне допустимого диапазона -2147483648..2147483647";
+        QTest::newRow("chance of 1 and 400 zeros")
+            << 15 << "1" + zeros << over << 16 << 16 << "вероятность появления монитора № 0"
+            << "вне допустимого диапазона ±1.7E308";
+        QTest::newRow("price rounds up past the range")
+            << 14 << "2147483647.5" << over << 15 << 15 << "цена монитора № 0"
+            << "число 2147483647.5 вне допустимого диапазона -2147483648..2147483647";
+        QTest::newRow("year 255.5 rounds to 256") << 16 << "255.5" << over << 17 << 17 << "год монитора № 0"
+                                                  << "число 255.5 вне допустимого диапазона 0..255";
         QTest::newRow("file ends before board 5's third description line")
             << 104 << "<cut>" << end << 105 << 105 << "описание (строка 3) материнской платы № 5"
             << "Не хватает поля № 105 (описание (строка 3) материнской платы № 5)";

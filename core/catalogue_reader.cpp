@@ -2,8 +2,8 @@
 
 #include "text_encoding.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +85,8 @@ public:
 
     bool atEnd() const { return pos_ >= text_.size(); }
     int line() const { return line_; }
+    // Where the last field taken ends, before its separator.
+    std::size_t fieldEnd() const { return fieldEnd_; }
 
     // Returns false at the end of the text.
     bool next(RawField& field)
@@ -100,6 +102,7 @@ public:
         } else {
             field.text = readBare();
         }
+        fieldEnd_ = pos_;
         consumeSeparator();
         return true;
     }
@@ -157,8 +160,25 @@ private:
 
     std::string_view text_;
     std::size_t pos_ = 0;
+    std::size_t fieldEnd_ = 0;
     int line_ = 1;
 };
+
+// The bytes the reader takes: up to the end of the last field, or all of them
+// when there are fewer fields. Only these decide the encoding, since what follows
+// is never read. Separators, quotes and blanks are ASCII, which no byte of another
+// character is in UTF-8 or Windows-1251, so fields are found before decoding.
+std::string_view readPart(std::string_view bytes)
+{
+    const std::size_t mark = bytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+    FieldScanner scanner(bytes.substr(mark));
+    RawField field;
+    for (int i = 0; i < kCatalogueFieldCount; ++i) {
+        if (!scanner.next(field))
+            return bytes;
+    }
+    return bytes.substr(0, mark + scanner.fieldEnd());
+}
 
 std::string trimmed(std::string_view text)
 {
@@ -171,40 +191,78 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(start, end - start));
 }
 
-// A decimal number: optional sign, digits, optional point and fraction digits.
-bool looksLikeNumber(std::string_view text)
+// A decimal number as written: optional sign, digits, optional point and
+// fraction digits.
+struct Decimal {
+    bool negative = false;
+    std::string_view whole; // without leading zeros: empty when below 1
+    std::string_view fraction;
+};
+
+// Anything that is not a decimal number reads as 0, as the catalogue format promises.
+std::optional<Decimal> splitDecimal(std::string_view text)
 {
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    std::size_t digits = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9')
-            ++digits;
-        else if (text[i] == '.' && !point)
-            point = true;
-        else
-            return false;
+    Decimal number;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        number.negative = text.front() == '-';
+        text.remove_prefix(1);
     }
-    return digits > 0;
+    const std::size_t point = text.find('.');
+    number.whole = text.substr(0, point);
+    if (point != std::string_view::npos)
+        number.fraction = text.substr(point + 1);
+    const auto isDigits = [](std::string_view digits) {
+        return digits.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!isDigits(number.whole) || !isDigits(number.fraction) || number.whole.size() + number.fraction.size() == 0)
+        return std::nullopt;
+    number.whole.remove_prefix(std::min(number.whole.find_first_not_of('0'), number.whole.size()));
+    return number;
 }
 
 enum class NumberRead { Ok, TooLarge };
 
-// Anything that is not a number reads as 0, as the catalogue format promises.
-NumberRead parseNumber(const std::string& raw, double& value)
+// A chance. A value too small for a double (a long run of zeros after the point)
+// reads as 0; only a value too large for one overflows.
+NumberRead parseChance(const std::string& raw, double& value)
 {
     value = 0.0;
     const std::string text = trimmed(raw);
-    if (!looksLikeNumber(text))
+    const std::optional<Decimal> number = splitDecimal(text);
+    if (!number)
         return NumberRead::Ok;
     std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+')
+    if (digits.front() == '+')
         digits.remove_prefix(1);
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-    if (result.ec == std::errc::result_out_of_range)
+    if (result.ec != std::errc::result_out_of_range)
+        return NumberRead::Ok;
+    value = 0.0;
+    return number->whole.empty() ? NumberRead::Ok : NumberRead::TooLarge;
+}
+
+// A price or a year, rounded half to even from the digits themselves: a double
+// would round "254.50000000000000001" down to the even 254, or a long fraction
+// just below a half up.
+NumberRead parseWhole(const std::string& raw, long long& value)
+{
+    value = 0;
+    const std::string text = trimmed(raw);
+    const std::optional<Decimal> number = splitDecimal(text);
+    if (!number)
+        return NumberRead::Ok;
+    if (number->whole.size() > 18) // past every target, and past long long
         return NumberRead::TooLarge;
+    for (const char digit : number->whole)
+        value = value * 10 + (digit - '0');
+    const std::string_view fraction = number->fraction;
+    if (!fraction.empty() && fraction.front() >= '5') {
+        const bool exactHalf = fraction.front() == '5' && fraction.find_first_not_of('0', 1) == std::string_view::npos;
+        if (!exactHalf || value % 2 == 1)
+            ++value;
+    }
+    if (number->negative)
+        value = -value;
     return NumberRead::Ok;
 }
 
@@ -226,7 +284,7 @@ public:
     {
         const RawField raw = take(field);
         double value = 0.0;
-        if (parseNumber(raw.text, value) == NumberRead::TooLarge)
+        if (parseChance(raw.text, value) == NumberRead::TooLarge)
             throw overflow(field, raw, "±1.7E308");
         return value;
     }
@@ -246,15 +304,10 @@ private:
     long long readWhole(const FieldRef& field, long long lowest, long long highest)
     {
         const RawField raw = take(field);
-        double value = 0.0;
-        const NumberRead read = parseNumber(raw.text, value);
-        const std::string range = std::to_string(lowest) + ".." + std::to_string(highest);
-        if (read == NumberRead::TooLarge)
-            throw overflow(field, raw, range);
-        const double whole = std::nearbyint(value);
-        if (whole < static_cast<double>(lowest) || whole > static_cast<double>(highest))
-            throw overflow(field, raw, range);
-        return static_cast<long long>(whole);
+        long long value = 0;
+        if (parseWhole(raw.text, value) == NumberRead::TooLarge || value < lowest || value > highest)
+            throw overflow(field, raw, std::to_string(lowest) + ".." + std::to_string(highest));
+        return value;
     }
 
     CatalogueFailure overflow(const FieldRef& field, const RawField& raw, const std::string& range) const
@@ -362,7 +415,7 @@ std::string CatalogueError::message() const
 
 std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::string& path, GameState& state)
 {
-    const std::string text = decodeCatalogueText(bytes);
+    const std::string text = decodeCatalogueText(readPart(bytes));
     CatalogueReader reader(text, path);
     try {
         readAll(reader, state);

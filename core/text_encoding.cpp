@@ -35,8 +35,6 @@ void appendUtf8(std::string& out, char32_t cp)
     }
 }
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
 } // namespace
 
 bool isValidUtf8(std::string_view bytes)
@@ -91,8 +89,8 @@ std::string windows1251ToUtf8(std::string_view bytes)
 
 std::string decodeCatalogueText(std::string_view bytes)
 {
-    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
-        return std::string(bytes.substr(kUtf8Bom.size()));
+    if (bytes.starts_with(kUtf8ByteOrderMark))
+        return std::string(bytes.substr(kUtf8ByteOrderMark.size()));
     if (isValidUtf8(bytes))
         return std::string(bytes);
     return windows1251ToUtf8(bytes);

@@ -5,8 +5,12 @@
 
 namespace vostal {
 
+// The mark some editors write at the start of a UTF-8 file.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // The catalogue may be saved by any editor a player has: UTF-8 (with or without
-// a byte-order mark) or the old Russian Windows code page. Returns UTF-8 text.
+// a byte-order mark) or the old Russian Windows code page. Decides on the bytes
+// it is given, so a caller passes only the part that is read. Returns UTF-8 text.
 std::string decodeCatalogueText(std::string_view bytes);
 
 bool isValidUtf8(std::string_view bytes);

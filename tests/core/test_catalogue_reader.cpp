@@ -141,6 +141,20 @@ private slots:
         QTest::newRow("year just below 0 rounds to 0") << "2147483647"
                                                        << "0"
                                                        << "-0.4" << INT32_MAX << 0.0 << 0;
+        // Long fractions read as their value, not as an overflow.
+        const QString zeros(400, '0');
+        QTest::newRow("400 zeros after the point") << "5." + zeros << "1." + zeros << "7." + zeros << 5 << 1.0 << 7;
+        QTest::newRow("400 zeros, then a 1") << "0." + zeros + "1"
+                                             << "0." + zeros + "1"
+                                             << "-0." + zeros + "1" << 0 << 0.0 << 0;
+        QTest::newRow("400 leading zeros") << zeros + "5" << zeros + "0.25" << zeros + "9" << 5 << 0.25 << 9;
+        // Rounding looks at every digit, not at a nearby double.
+        QTest::newRow("just above a half rounds up") << "2.50000000000000000001"
+                                                     << "0.5"
+                                                     << "254.50000000000000000001" << 3 << 0.5 << 255;
+        QTest::newRow("just below a half rounds down") << "2147483647.49999999999999"
+                                                       << "0"
+                                                       << "255.49999999999999999" << INT32_MAX << 0.0 << 255;
     }
 
     void numbers()
@@ -191,6 +205,21 @@ private slots:
         QTest::newRow("motherboard year 300")
             << boardYear << "300" << over << boardYear + 1 << boardYear + 1 << "год материнской платы № 1"
             << "300";
+        // Only a value really outside the range overflows, after rounding half to even.
+        const QString zeros(400, '0');
+        QTest::newRow("price of 1 and 400 zeros") << 14 << "1" + zeros << over << 15 << 15 << "цена монитора № 0"
+                                                  << "вне допустимого диапазона -2147483648..2147483647";
+        QTest::newRow("chance of 1 and 400 zeros")
+            << 15 << "1" + zeros << over << 16 << 16 << "вероятность появления монитора № 0"
+            << "вне допустимого диапазона ±1.7E308";
+        QTest::newRow("price rounds up past the range")
+            << 14 << "2147483647.5" << over << 15 << 15 << "цена монитора № 0"
+            << "число 2147483647.5 вне допустимого диапазона -2147483648..2147483647";
+        QTest::newRow("year 255.5 rounds to 256") << 16 << "255.5" << over << 17 << 17 << "год монитора № 0"
+                                                  << "число 255.5 вне допустимого диапазона 0..255";
+        QTest::newRow("file ends before board 5's third description line")
+            << 104 << "<cut>" << end << 105 << 105 << "описание (строка 3) материнской платы № 5"
+            << "Не хватает поля № 105 (описание (строка 3) материнской платы № 5)";
     }
 
     void failures()
@@ -220,6 +249,51 @@ private slots:
         QVERIFY2(message.contains(detail), qPrintable(message));
     }
 
+    // The line in the message counts every line end, whatever its kind, also inside a
+    // quoted field. Monitor 0's description (field 14) is replaced; the fault is
+    // monitor 9's year 256 (field 62) or the file ending before field 728.
+    void errorLines_data()
+    {
+        QTest::addColumn<QString>("lineEnd");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<int>("line");
+        QTest::newRow("CR LF") << "\r\n"
+                               << "\"описание\"" << false << 62;
+        QTest::newRow("CR LF, end of file") << "\r\n"
+                                            << "\"описание\"" << true << 728;
+        QTest::newRow("quoted field over three lines") << "\n"
+                                                       << "\"описание,\nвторая\nтретья\"" << false << 64;
+        QTest::newRow("quoted field over three lines, end of file") << "\n"
+                                                                    << "\"описание,\nвторая\nтретья\"" << true << 730;
+        QTest::newRow("CR LF inside a quoted field of a CR LF file") << "\r\n"
+                                                                     << "\"описание,\r\nвторая\"" << false << 63;
+        QTest::newRow("lone CR inside a quoted field") << "\n"
+                                                       << "\"описание,\rвторая\"" << false << 63;
+    }
+
+    void errorLines()
+    {
+        QFETCH(QString, lineEnd);
+        QFETCH(QString, description);
+        QFETCH(bool, cut);
+        QFETCH(int, line);
+        auto fixture = makeCatalogueFixture();
+        fixture.fields[13] = description.toStdString();
+        if (cut)
+            fixture.fields.resize(727);
+        else
+            fixture.fields[61] = "256";
+        GameState state;
+        const auto error = read(fixture.text(lineEnd.toStdString()), state);
+        QVERIFY(error);
+        QCOMPARE(error->fieldNumber, cut ? 728 : 62);
+        QCOMPARE(error->line, line);
+        const QString message = QString::fromStdString(error->message());
+        const QString where = cut ? QString("файл кончается в строке %1.").arg(line) : QString("Строка %1,").arg(line);
+        QVERIFY2(message.contains(where), qPrintable(message));
+    }
+
     void extraMemoryValueShiftsTheHardDisks()
     {
         auto fixture = makeCatalogueFixture();
@@ -232,25 +306,58 @@ private slots:
         QVERIFY(state.HardDisks[11].Name != "disk 11");
     }
 
+    // Month 1 is compared as raw bytes: a QString would drop a leading byte-order mark.
     void encodings_data()
     {
-        QTest::addColumn<QByteArray>("prefix");
-        QTest::addColumn<QByteArray>("firstMonth");
-        QTest::newRow("utf-8") << QByteArray() << QByteArray("января");
-        QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") << QByteArray("января");
+        QTest::addColumn<QByteArray>("prefix");     // bytes before the first field
+        QTest::addColumn<QByteArray>("firstMonth"); // field 1 as written
+        QTest::addColumn<QByteArray>("lastField");  // field 728 as written; empty keeps the fixture's
+        QTest::addColumn<QByteArray>("suffix");     // bytes after the 728th field's line
+        QTest::addColumn<QByteArray>("expected");   // month 1 as read, UTF-8
+        const QByteArray bom("\xEF\xBB\xBF");
+        QTest::newRow("utf-8") << QByteArray() << QByteArray("января") << QByteArray() << QByteArray()
+                               << QByteArray("января");
+        QTest::newRow("utf-8 with byte-order mark")
+            << bom << QByteArray("января") << QByteArray() << QByteArray() << QByteArray("января");
+        QTest::newRow("byte-order mark, then a quoted field")
+            << bom << QByteArray("\"января, 1\"") << QByteArray() << QByteArray() << QByteArray("января, 1");
+        // A 3-byte character must not turn the file into Windows-1251.
+        QTest::newRow("utf-8 with 3-byte characters")
+            << QByteArray() << QByteArray("№ 1 — января") << QByteArray() << QByteArray() << QByteArray("№ 1 — января");
         // "января" in Windows-1251.
-        QTest::newRow("windows-1251") << QByteArray() << QByteArray("\xFF\xED\xE2\xE0\xF0\xFF");
+        QTest::newRow("windows-1251") << QByteArray() << QByteArray("\xFF\xED\xE2\xE0\xF0\xFF") << QByteArray()
+                                      << QByteArray() << QByteArray("января");
+        // "«ёлка» — Ёж №1" in Windows-1251.
+        QTest::newRow("windows-1251 beyond the letters")
+            << QByteArray()
+            << QByteArray("\xAB\xB8\xEB\xEA\xE0\xBB \x97 \xA8\xE6 \xB9"
+                          "1")
+            << QByteArray() << QByteArray() << QByteArray("«ёлка» — Ёж №1");
+        // What follows the 728th field is never read, so it cannot decide the encoding.
+        QTest::newRow("stray byte on a line after the last field")
+            << QByteArray() << QByteArray("января") << QByteArray() << QByteArray("\xFF\n") << QByteArray("января");
+        QTest::newRow("stray byte after a comma behind the last field")
+            << QByteArray() << QByteArray("января") << QByteArray("1,\xFF") << QByteArray() << QByteArray("января");
+        // Inside the 728th field it is read: the file is Windows-1251 and the UTF-8 name garbles.
+        QTest::newRow("stray byte in the last field") << QByteArray() << QByteArray("января") << QByteArray("1\xFF")
+                                                      << QByteArray() << QByteArray("СЏРЅРІР°СЂСЏ");
     }
 
     void encodings()
     {
         QFETCH(QByteArray, prefix);
         QFETCH(QByteArray, firstMonth);
+        QFETCH(QByteArray, lastField);
+        QFETCH(QByteArray, suffix);
+        QFETCH(QByteArray, expected);
         auto fixture = makeCatalogueFixture();
         fixture.fields[0] = firstMonth.toStdString();
+        if (!lastField.isEmpty())
+            fixture.fields[727] = lastField.toStdString();
         GameState state;
-        QVERIFY(!read(prefix.toStdString() + fixture.text(), state));
-        QCOMPARE(QString::fromStdString(state.MonthNames[1]), QStringLiteral("января"));
+        const auto error = read(prefix.toStdString() + fixture.text() + suffix.toStdString(), state);
+        QVERIFY2(!error, error ? error->message().c_str() : "");
+        QCOMPARE(state.MonthNames[1], expected.toStdString());
     }
 
     void fileOnDisk()

@@ -1,6 +1,12 @@
 #include "core/game_clock.h"
+#include "core/startup.h"
+#include "support/catalogue_fixture.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <fstream>
+#include <utility>
 
 using namespace vostal;
 
@@ -25,6 +31,19 @@ GameTime at(int year, int month, int day, int hour, int minute, int weekday)
 {
     return GameTime{uint8_t(year), uint8_t(month), uint8_t(day), uint8_t(hour), uint8_t(minute), uint8_t(weekday)};
 }
+
+// Start-up reading a fixture catalogue from a temporary folder, no sounds.
+class FolderSystem final : public SystemAccess {
+public:
+    explicit FolderSystem(std::string folder) : folder_(std::move(folder)) {}
+    std::string programFolder() const override { return folder_; }
+    std::string systemFolder() const override { return {}; }
+    std::string firstMatch(const std::string&) override { return {}; }
+    std::string nextMatch() override { return {}; }
+
+private:
+    std::string folder_;
+};
 
 QString show(const GameTime& t)
 {
@@ -90,11 +109,18 @@ private slots:
         QTest::newRow("a minute") << at(2, 1, 2, 8, 0, 7) << at(2, 1, 2, 8, 1, 7) << false << false;
         QTest::newRow("an hour") << at(2, 1, 2, 8, 59, 7) << at(2, 1, 2, 9, 0, 7) << true << false;
         QTest::newRow("a day, Sunday to Monday") << at(2, 1, 2, 23, 59, 7) << at(2, 1, 3, 0, 0, 1) << true << true;
+        QTest::newRow("a day, Saturday to Sunday") << at(2, 1, 8, 23, 59, 6) << at(2, 1, 9, 0, 0, 7) << true << true;
         QTest::newRow("end of January") << at(2, 1, 31, 23, 59, 3) << at(2, 2, 1, 0, 0, 4) << true << true;
         QTest::newRow("28 February") << at(2, 2, 28, 23, 59, 4) << at(2, 3, 1, 0, 0, 5) << true << true;
         QTest::newRow("end of April") << at(2, 4, 30, 23, 59, 2) << at(2, 5, 1, 0, 0, 3) << true << true;
         QTest::newRow("29 February 2000") << at(0, 2, 28, 23, 59, 1) << at(0, 2, 29, 0, 0, 2) << true << true;
         QTest::newRow("new year") << at(2, 12, 31, 23, 59, 2) << at(3, 1, 1, 0, 0, 3) << true << true;
+        // The calendar stops only at 23:59 on 31 December 2255, not earlier in that year.
+        QTest::newRow("31 January 2255 goes on") << at(255, 1, 31, 23, 59, 1) << at(255, 2, 1, 0, 0, 2) << true << true;
+        QTest::newRow("30 December 2255 goes on")
+            << at(255, 12, 30, 23, 59, 3) << at(255, 12, 31, 0, 0, 4) << true << true;
+        QTest::newRow("31 December 2255, 22:59 goes on")
+            << at(255, 12, 31, 22, 59, 4) << at(255, 12, 31, 23, 0, 4) << true << false;
         QTest::newRow("last minute of the calendar stays")
             << at(255, 12, 31, 23, 59, 5) << at(255, 12, 31, 23, 59, 5) << false << false;
         QTest::newRow("the minute before it")
@@ -145,6 +171,34 @@ private slots:
         state.Time = at(2, 12, 31, 9, 0, 2);
         QCOMPARE(dateRowText(state.Time), std::string("31.12.2002"));
         QCOMPARE(longDateText(state), std::string(" 31 декабря 2002 г."));
+    }
+
+    // The names come from start-up; each weekday shows its own.
+    void weekdayNames_data()
+    {
+        QTest::addColumn<int>("weekday");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("1") << 1 << "Понедельник";
+        QTest::newRow("2") << 2 << "Вторник";
+        QTest::newRow("3") << 3 << "Среда";
+        QTest::newRow("4") << 4 << "Четверг";
+        QTest::newRow("5") << 5 << "Пятница";
+        QTest::newRow("6") << 6 << "Суббота";
+        QTest::newRow("7") << 7 << "Воскресенье";
+    }
+
+    void weekdayNames()
+    {
+        QFETCH(int, weekday);
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        std::ofstream(folder.filePath("Goods.txt").toStdString(), std::ios::binary)
+            << test::makeCatalogueFixture().text();
+        FolderSystem system(folder.path().toStdString());
+        GameState state;
+        QVERIFY(!Main(state, system));
+        state.Time.GameWeekday = uint8_t(weekday);
+        QCOMPARE(QString::fromStdString(weekdayText(state)), name);
     }
 
     void openingValues()

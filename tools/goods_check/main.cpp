@@ -120,7 +120,8 @@ public:
 
     void checkMotherboards(const vostal::GameState& state)
     {
-        for (long i = 1; i <= 17; ++i) {
+        using Boards = decltype(state.Motherboards);
+        for (long i = Boards::lower; i <= Boards::upper; ++i) {
             const vostal::GoodsItem& board = state.Motherboards[i];
             // The box shows Info, Info2 and Info3 each from a new line.
             const QRect box =
@@ -208,7 +209,7 @@ int lint(const vostal::GameState& state, int argc, char* argv[])
     linter.checkComponents("memory", state.MemoryModules);
     linter.checkComponents("harddisk", state.HardDisks);
     if (linter.findings() > 0) {
-        std::cout << linter.findings() << " findings\n";
+        std::cout << linter.findings() << (linter.findings() == 1 ? " finding\n" : " findings\n");
         return 1;
     }
     std::cout << "OK: " << linter.descriptions() << " descriptions fit their boxes, " << linter.prices()

@@ -804,6 +804,68 @@ def make_sounds():
     add(buf, tone(1318.5, 0.45, soft, 0.006), 0.15)
     write_wav('notify.wav', finish(buf[:int(0.6 * RATE)], fade_out=0.1))
 
+# ------------------------------------------------------------ SCSI card
+
+def make_scsi():
+    """A PCI SCSI controller card seen from its component side, 90 x 96,
+    standing upright: metal bracket on the left, gold fingers at the bottom,
+    the wide SCSI connector at the top, the controller chip in the middle.
+    Drawn on the shop's grey so it needs no transparency."""
+    W, H = 90, 96
+    grey = hexc('#c0c0c0') + (1.0,)
+    c = Canvas(W, H, bg=grey)
+    pcb = hexc('#1f6b3a') + (1.0,)
+    pcb_dark = hexc('#174f2b') + (1.0,)
+    gold = hexc('#d9a93b') + (1.0,)
+    metal = hexc('#9aa0a6') + (1.0,)
+    metal_dark = hexc('#6b7075') + (1.0,)
+    black = hexc('#1b1b1b') + (1.0,)
+    chip = hexc('#2b2b2e') + (1.0,)
+    silver = hexc('#d8d8d8') + (1.0,)
+    white = (1.0, 1.0, 1.0, 1.0)
+    # the bracket, with its screw tab at the top
+    c.rect(4, 2, 12, 92, metal, 1)
+    c.rect(4, 2, 5, 92, silver, 1)
+    c.rect(11, 2, 12, 92, metal_dark, 1)
+    c.rect(2, 2, 14, 7, metal, 1)
+    c.disc(8, 4.5, 1.6, metal_dark)
+    # the board, its lower edge cut for the PCI slot
+    c.rect(12, 10, 86, 80, pcb, 1)
+    c.rect(12, 79, 86, 80, pcb_dark, 1)
+    c.rect(20, 80, 78, 86, pcb, 1)
+    for x in range(21, 77, 3):
+        c.rect(x, 81, x + 2, 86, gold, 1)
+    c.rect(45, 80, 47, 86, grey, 1)  # the key notch
+    # the 68-pin connector along the top, and the internal 50-pin header
+    c.rect(20, 12, 80, 20, black, 1)
+    c.rect(22, 14, 78, 18, hexc('#3c3c3c') + (1.0,), 1)
+    for x in range(23, 78, 2):
+        c.rect(x, 15, x + 1, 17, gold, 1)
+    c.rect(64, 26, 82, 44, black, 1)
+    for y in range(28, 43, 2):
+        for x in (67, 70, 73, 76, 79):
+            c.rect(x, y, x + 1, y + 1, gold, 1)
+    # the controller chip with its pins and a white marking
+    c.rect(24, 30, 54, 60, chip, 1)
+    for i in range(26, 53, 3):
+        c.rect(i, 28, i + 1, 30, silver, 1)
+        c.rect(i, 60, i + 1, 62, silver, 1)
+        c.rect(22, i + 4, 24, i + 5, silver, 1)
+        c.rect(54, i + 4, 56, i + 5, silver, 1)
+    c.disc(28, 34, 1.2, hexc('#55555a') + (1.0,))
+    c.rect(30, 43, 48, 45, white, 1)
+    c.rect(33, 47, 45, 48, hexc('#a0a0a0') + (1.0,), 1)
+    # cache memory and a few small parts
+    c.rect(60, 52, 80, 60, chip, 1)
+    c.rect(60, 64, 80, 72, chip, 1)
+    for x, y in ((18, 66), (18, 70), (30, 68), (36, 68), (42, 68)):
+        c.rect(x, y, x + 4, y + 2, hexc('#b07a3a') + (1.0,), 1)
+    c.disc(50, 70, 2.5, hexc('#27408b') + (1.0,))
+    # copper traces
+    for y in (24, 64, 75):
+        c.rect(16, y, 60, y + 1, pcb_dark, 1)
+    write_png(os.path.join(PICTURES, 'scsi.png'), W, H, 'RGB', c.bytes_rgb())
+
 
 def main():
     make_icons()
@@ -811,6 +873,7 @@ def main():
     make_tile()
     make_clock()
     make_pen()
+    make_scsi()
     make_sounds()
 
 

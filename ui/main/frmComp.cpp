@@ -5,6 +5,7 @@
 #include "ui/services/controls.h"
 #include "ui/services/look.h"
 #include "ui/services/twips.h"
+#include "ui/shop/frmUpgrade.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -229,6 +230,7 @@ void frmComp::buildControls()
     Command2 = makeButton(Frame3, "Command2", "Апгрейд железа", kCommand2);
     Command3 = makeButton(Frame3, "Command3", "Путешествие по сетям", kCommand3);
     Command4 = makeButton(Frame3, "Command4", "Устроиться на работу", kCommand4);
+    connect(Command2, &QPushButton::clicked, this, &frmComp::onUpgradeClick);
     gameControls_ = {Command1, Command2, Command3, Command4};
     for (GraphicalButton* button : gameControls_) {
         button->setMouseTracking(true);
@@ -445,6 +447,13 @@ void frmComp::onLotteryClick()
         return;
     frmLoto ticket(services_, this);
     ticket.exec();
+}
+
+// The shop is built anew at every opening and gone once closed; the clock runs on.
+void frmComp::onUpgradeClick()
+{
+    frmUpgrade shop(state_, services_, *this);
+    shop.exec();
 }
 
 void frmComp::onClockMenu()

@@ -70,6 +70,7 @@ private:
     void onGameControlHover(int index);
     void onTimeSpeedChosen(int index);
     void onLotteryClick();
+    void onUpgradeClick();
     void onClockMenu();
 
     GameState& state_;

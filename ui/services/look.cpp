@@ -45,7 +45,9 @@ namespace {
 // #808080 grey text, white edit fields, navy selection.
 QPalette classicPalette()
 {
-    QPalette palette(Qt::black, QColor(0xC0, 0xC0, 0xC0));
+    const QColor grey(0xC0, 0xC0, 0xC0);
+    QPalette palette(Qt::black, grey);
+    palette.setColor(QPalette::Button, grey);
     // The bevels: white and light grey lit edges, grey and black shadowed ones.
     palette.setColor(QPalette::Light, Qt::white);
     palette.setColor(QPalette::Midlight, QColor(0xDF, 0xDF, 0xDF));

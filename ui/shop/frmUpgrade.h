@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/bounded_array.h"
+#include "core/game_state.h"
+#include "ui/services/services.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace vostal::ui {
+
+class TabStrip;
+class frmComp;
+
+// The hardware shop: thirteen pages under a tab strip. Opened modal by the main
+// window, built anew at each opening from the layout, and what it shows of the
+// player's possessions is rebuilt from the game state. Every rule it applies
+// lives in core/shop_rules; the handlers here check, change the state through
+// those rules, then refresh the display.
+class frmUpgrade : public QDialog {
+    Q_OBJECT
+
+public:
+    frmUpgrade(GameState& state, Services& services, frmComp& mainWindow);
+    ~frmUpgrade() override;
+
+    // Brings the buttons and texts in line with the money and possessions.
+    void Update();
+    // Rewrites the SCSI controller's box.
+    void SCSI_Update();
+    // Draws the offers anew and lists what the player owns, then shows the
+    // selected page and refreshes.
+    void Restock();
+
+    // The handlers, callable as well as reached by the mouse.
+    void TabStrip1_Click();
+    void Timer1_Timer();
+    void List2_Click(int k);
+    void List3_Click(int k);
+    void Command3_Click(int k);
+    void Command4_Click(int k);
+    void List4_Click(int index);
+    void Command5_Click(int index);
+    void Command1_Click(int index);
+    void Command2_Click(int index);
+    void Command6_Click(int index);
+    void Command7_Click(int index);
+    void Command8_Click();
+
+    // Controls, named as in the layout.
+    TabStrip* TabStrip1 = nullptr;
+    BoundedArray<QWidget*, 1, 13> Upgrade{};
+    QTimer* Timer1 = nullptr;
+
+    BoundedArray<QLabel*, 0, 7> Label1{};
+    BoundedArray<QLabel*, 0, 7> Label2{};
+    BoundedArray<QListWidget*, 0, 7> List2{};
+    BoundedArray<QListWidget*, 0, 7> List3{};
+    BoundedArray<QLineEdit*, 0, 7> Text1{};
+    BoundedArray<QPushButton*, 0, 7> Command3{};
+    BoundedArray<QPushButton*, 0, 7> Command4{};
+
+    QGroupBox* Frame1 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QLabel* Image1 = nullptr;
+    BoundedArray<QLabel*, 0, 1> Label4{};
+    BoundedArray<QPushButton*, 0, 4> Command1{};
+    BoundedArray<QPushButton*, 0, 1> Command2{};
+    QListWidget* List1 = nullptr;
+
+    BoundedArray<QLabel*, 0, 1> Label3{};
+    BoundedArray<QListWidget*, 0, 1> List4{};
+    BoundedArray<QPushButton*, 0, 1> Command5{};
+    BoundedArray<QPlainTextEdit*, 0, 1> Text2{};
+
+    BoundedArray<QPushButton*, 0, 5> Command6{};
+    BoundedArray<QPushButton*, 0, 7> Command7{};
+    BoundedArray<QListWidget*, 0, 1> List5{};
+
+private:
+    void buildWindow();
+    void buildComponentPage(int k);
+    void buildCasePage();
+    void buildMotherboardPage(int index);
+    void buildInputPage();
+    void buildMicrophonePage();
+    void load();
+    void showPathStates();
+    void showCaseStep();
+    void showFloppyStep();
+    void showKeyboardStep();
+    void showMouseStep();
+
+    GameState& state_;
+    Services& services_;
+    frmComp& mainWindow_;
+};
+
+} // namespace vostal::ui

@@ -8,8 +8,44 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kUsage = "Usage: vostal [-h | --help | -v | --version]\n"
+                               "A life simulation of a computer enthusiast (the game is in Russian).\n"
+                               "Started without options, it opens the game window.\n"
+                               "\n"
+                               "  -h, --help     print this help and exit\n"
+                               "  -v, --version  print the version and exit\n";
+
+// The options are answered before QApplication exists, so they work with no display.
+// Returns the exit code, or -1 to start the game.
+int answerOptions(int argc, char* argv[])
+{
+    if (argc == 1)
+        return -1;
+    const char* option = argv[1];
+    if (argc == 2 && (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && (std::strcmp(option, "--version") == 0 || std::strcmp(option, "-v") == 0)) {
+        std::puts("vostal " VOSTAL_VERSION);
+        return 0;
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (const int code = answerOptions(argc, argv); code >= 0)
+        return code;
+
     QApplication app(argc, argv);
     vostal::ui::setUpApplication(app);
 

@@ -1,18 +1,19 @@
 #!/bin/sh
 # Installs the build into a scratch prefix and checks what a player would get:
-# the layout, the icons' sizes, the checker on the installed catalogue, and the
-# installed game starting with its data (and naming the installed path without it).
+# the layout, documentation and manual pages, the icons' sizes, no search path in
+# the programs, the checker on the installed catalogue, and the installed game
+# starting with its data (and naming the installed path without it).
 #
-#   check-install.sh CMAKE BUILD_DIR BINDIR GAME_DATADIR DATAROOTDIR APPSTREAM_ID
+#   check-install.sh CMAKE BUILD_DIR BINDIR GAME_DATADIR DATAROOTDIR APPSTREAM_ID MANDIR DOCDIR
 #
 # Everything happens in a fresh temporary folder, removed at the end; no root needed.
 set -eu
 
-if [ $# -ne 6 ]; then
-    echo "usage: $0 CMAKE BUILD_DIR BINDIR GAME_DATADIR DATAROOTDIR APPSTREAM_ID" >&2
+if [ $# -ne 8 ]; then
+    echo "usage: $0 CMAKE BUILD_DIR BINDIR GAME_DATADIR DATAROOTDIR APPSTREAM_ID MANDIR DOCDIR" >&2
     exit 2
 fi
-cmake=$1 build=$2 bindir=$3 gamedata=$4 share=$5 appstream_id=$6
+cmake=$1 build=$2 bindir=$3 gamedata=$4 share=$5 appstream_id=$6 mandir=$7 docdir=$8
 source_dir=$(cd "$(dirname "$0")/.." && pwd -P)
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/vostal-install.XXXXXX")
@@ -49,8 +50,19 @@ done
 [ -f "$prefix/$share/metainfo/$appstream_id.metainfo.xml" ] ||
     fail "$share/metainfo/$appstream_id.metainfo.xml is missing"
 
+# What Debian asks of every package: the copyright file, a changelog and a manual
+# page for each program, compressed.
+[ -s "$prefix/$docdir/copyright" ] || fail "$docdir/copyright is missing"
+for file in "$docdir/changelog.gz" "$mandir/man6/vostal.6.gz" "$mandir/man6/vostal-goods-check.6.gz"; do
+    gzip -t "$prefix/$file" 2>/dev/null || fail "$file is missing or not gzip-compressed"
+done
+
+# Neither program searches any folder for libraries: all of them are the system's.
+sh "$source_dir/packaging/check-elf.sh" no-runpath "$prefix" >"$tmp/elf.log" 2>&1 ||
+    { cat "$tmp/elf.log" >&2; fail "an installed program has an RPATH or RUNPATH"; }
+
 # Each icon must be a PNG of the size its folder claims: read the IHDR chunk.
-for size in 32 64 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
     icon=$prefix/$share/icons/hicolor/${size}x${size}/apps/vostal.png
     [ -f "$icon" ] || fail "icon ${size}x${size} is not installed"
     # shellcheck disable=SC2046
@@ -64,6 +76,10 @@ for size in 32 64 128 256; do
         fail "icon in ${size}x${size}/ is ${width}x${height}"
 done
 
+svg=$prefix/$share/icons/hicolor/scalable/apps/vostal.svg
+[ -f "$svg" ] || fail "the scalable icon is not installed"
+grep -q '<svg[^>]*viewBox="0 0 32 32"' "$svg" || fail "$svg is not an SVG drawn on the icon's 32-unit grid"
+
 # The installed tree as software centres see it: metainfo named by its ID, launchable present.
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate-tree --no-net "$prefix" >"$tmp/tree.log" 2>&1 ||
@@ -74,43 +90,45 @@ fi
 checked=$("$prefix/$bindir/vostal-goods-check" "$prefix/$gamedata/Goods.txt" 2>&1) ||
     fail "vostal-goods-check rejects the installed catalogue: $checked"
 [ "$checked" = "OK: 728 fields" ] || fail "vostal-goods-check said '$checked', expected 'OK: 728 fields'"
+usage=$("$prefix/$bindir/vostal-goods-check" --help | head -n 1) || fail "vostal-goods-check --help failed"
+[ "$usage" = "usage: vostal-goods-check [--dump] [--lint] FILE" ] || fail "vostal-goods-check --help said '$usage'"
 
-# Runs the installed game headless until a window shows. Its modal box would
-# block forever, so windows are recognised from Qt's accessibility log.
+# Runs the installed game headless until a window shows, then ends it. Its modal
+# box would block forever, so windows are recognised from Qt's accessibility log,
+# read line by line as the game writes it; the game is then stopped and waited for.
 # Prints "main", "box" or "exit <code>", and leaves the log in $tmp/game.log.
 run_game() {
     mkdir -p "$tmp/home" "$tmp/run"
     chmod 700 "$tmp/run"
+    rm -f "$tmp/game.fifo" "$tmp/game.log"
+    mkfifo "$tmp/game.fifo"
+    # timeout only guards against a hang; it passes our TERM on to the game.
     (cd "$tmp" && HOME=$tmp/home XDG_RUNTIME_DIR=$tmp/run XDG_CONFIG_HOME=$tmp/home/.config \
         XDG_CACHE_HOME=$tmp/home/.cache XDG_DATA_HOME=$tmp/home/.local/share \
         QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=qt.accessibility.cache.debug=true \
-        exec timeout 60 "$prefix/$bindir/vostal") >"$tmp/game.log" 2>&1 &
+        exec timeout 60 "$prefix/$bindir/vostal") >"$tmp/game.fifo" 2>&1 &
     game_pid=$!
-    outcome=
-    tries=0
-    while [ -z "$outcome" ]; do
-        if grep -q 'name = "frmComp"' "$tmp/game.log"; then
-            # Shown; it must also keep running rather than fall over at once.
-            sleep 1
-            kill -0 "$game_pid" 2>/dev/null && outcome=main
-        elif grep -q 'qt_msgbox_label' "$tmp/game.log"; then
-            outcome=box
-        fi
-        if [ -z "$outcome" ] && ! kill -0 "$game_pid" 2>/dev/null; then
-            code=0
-            wait "$game_pid" || code=$?
-            game_pid=
-            echo "exit $code"
-            return
-        fi
-        tries=$((tries + 1))
-        [ "$tries" -le 300 ] || { outcome="timeout"; break; }
-        [ -n "$outcome" ] || sleep 0.2
-    done
-    kill "$game_pid" 2>/dev/null || true
-    wait "$game_pid" 2>/dev/null || true
+    seen=
+    # Reads to the end, so the game never writes into a closed pipe.
+    while IFS= read -r line; do
+        printf '%s\n' "$line" >>"$tmp/game.log"
+        [ -z "$seen" ] || continue
+        case $line in
+        *'name = "frmComp"'*) seen=main ;;
+        *qt_msgbox_label*) seen=box ;;
+        *) continue ;;
+        esac
+        kill "$game_pid" 2>/dev/null || true
+    done <"$tmp/game.fifo"
+    code=0
+    wait "$game_pid" || code=$?
     game_pid=
-    echo "$outcome"
+    # 143 is our TERM: the game was still running when its window showed.
+    if [ -n "$seen" ] && [ "$code" -eq 143 ]; then
+        echo "$seen"
+    else
+        echo "exit $code"
+    fi
 }
 
 outcome=$(run_game)

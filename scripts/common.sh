@@ -4,15 +4,17 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR="$ROOT/build"
 
-# To build and run the game, and to package it (cpack's library scan needs dpkg-dev and file).
+# To build and run the game, and to package it (cpack's library scan needs dpkg-dev and file;
+# dpkg-buildflags, also in dpkg-dev, gives the hardening flags).
 BUILD_PACKAGES=(
   g++ cmake ninja-build
   qt6-base-dev qt6-multimedia-dev libgl-dev
   fonts-liberation2 fonts-dejavu-core
   dpkg-dev file
 )
-# To run the tests too: the desktop entry and metadata validators.
-TEST_PACKAGES=(desktop-file-utils appstream)
+# To run the tests too: the desktop entry and metadata validators, man and groff for the
+# manual pages, readelf (binutils) for the programs' hardening and search paths.
+TEST_PACKAGES=(desktop-file-utils appstream man-db groff-base binutils)
 
 # Installs those of the named packages that are missing.
 install_packages() {

@@ -228,6 +228,92 @@ def to_palette(canvas, max_colours):
     return palette, data, trns
 
 
+# ------------------------------------------------------------- SVG drawing
+
+class VGrad:
+    """Vertical gradient from top (at y0) to bottom (at y1); a colour function
+    for the raster canvas, a linearGradient for SVG."""
+
+    def __init__(self, top, bottom, y0, y1):
+        self.top, self.bottom, self.y0, self.y1 = top, bottom, y0, y1
+
+    def __call__(self, x, y):
+        return mix(self.top, self.bottom, clamp((y - self.y0) / (self.y1 - self.y0)))
+
+    def svg(self, ident):
+        return ('<linearGradient id="%s" gradientUnits="userSpaceOnUse" x1="0" y1="%s" x2="0" y2="%s">'
+                '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/></linearGradient>'
+                % (ident, num(self.y0), num(self.y1), svg_colour(self.top), svg_colour(self.bottom)))
+
+
+class CrtGlow:
+    """Screen slightly brighter in the middle like an old CRT: the colour runs
+    from bright to dark with the square of the elliptic distance from the centre."""
+
+    def __init__(self, bright, dark, cx, cy, rx, ry):
+        self.bright, self.dark, self.cx, self.cy, self.rx, self.ry = bright, dark, cx, cy, rx, ry
+
+    def __call__(self, x, y):
+        d = ((x - self.cx) / self.rx) ** 2 + ((y - self.cy) / self.ry) ** 2
+        return mix(self.bright, self.dark, clamp(d * 0.9))
+
+    def svg(self, ident):
+        # SVG's radial gradients are linear in the distance: stops sample the square.
+        stops = ''.join('<stop offset="%s" stop-color="%s"/>'
+                        % (num(r), svg_colour(mix(self.bright, self.dark, clamp(r * r * 0.9))))
+                        for r in (0, 0.25, 0.5, 0.75, 1.0))
+        return ('<radialGradient id="%s" gradientUnits="userSpaceOnUse" cx="%s" cy="%s" r="%s" '
+                'gradientTransform="translate(%s %s) scale(1 %s) translate(%s %s)">%s</radialGradient>'
+                % (ident, num(self.cx), num(self.cy), num(self.rx), num(self.cx), num(self.cy),
+                   num(self.ry / self.rx), num(-self.cx), num(-self.cy), stops))
+
+
+def num(v):
+    """A coordinate as SVG text: at most three decimals, no trailing zeros."""
+    text = ('%.3f' % v).rstrip('0').rstrip('.')
+    return '0' if text in ('', '-0') else text
+
+
+def svg_colour(col):
+    return '#%02x%02x%02x' % tuple(int(round(clamp(v) * 255)) for v in col[:3])
+
+
+class SvgCanvas:
+    """Records the same rectangles and polygons as Canvas, as SVG elements."""
+
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.defs, self.shapes = [], []
+
+    def _paint(self, col):
+        if isinstance(col, (VGrad, CrtGlow)):
+            ident = 'g%d' % len(self.defs)
+            self.defs.append(col.svg(ident))
+            return 'fill="url(#%s)"' % ident
+        paint = 'fill="%s"' % svg_colour(col)
+        if len(col) > 3 and col[3] < 1.0:
+            paint += ' fill-opacity="%s"' % num(col[3])
+        return paint
+
+    def rect(self, x0, y0, x1, y1, col, ss=4, r=0.0):
+        corner = ' rx="%s"' % num(r) if r > 0 else ''
+        self.shapes.append('<rect x="%s" y="%s" width="%s" height="%s"%s %s/>'
+                           % (num(x0), num(y0), num(x1 - x0), num(y1 - y0), corner, self._paint(col)))
+
+    def polygon(self, pts, col, ss=4):
+        points = ' '.join('%s,%s' % (num(x), num(y)) for x, y in pts)
+        self.shapes.append('<polygon points="%s" %s/>' % (points, self._paint(col)))
+
+    def text(self):
+        lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+                 '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
+                 % (self.w, self.h, self.w, self.h)]
+        if self.defs:
+            lines += ['<defs>'] + ['  ' + d for d in self.defs] + ['</defs>']
+        lines += self.shapes + ['</svg>', '']
+        return '\n'.join(lines)
+
+
 # ------------------------------------------------------------------ PC icon
 
 ICON_COLOURS = {
@@ -250,16 +336,21 @@ def draw_pc(c, size):
     """The PC design in 32-unit coordinates, rendered at any size.
 
     At 32 px it is point-sampled so every edge lands on whole pixels and only
-    the flat palette is used; larger sizes add anti-aliasing, finer lines and
-    gentle gradients on the same geometry."""
-    k = size / 32.0
-    small = size == 32
+    the flat palette is used; other sizes add anti-aliasing, finer lines and
+    gentle gradients on the same geometry. Below 32 px the screen's text, the
+    grooves and the glint are left out: they would only smudge. An SvgCanvas
+    records the large-size design in 32 units."""
+    vector = isinstance(c, SvgCanvas)
+    k = 1.0 if vector else size / 32.0
+    small = size == 32 and not vector
+    tiny = size < 32
     ss = 1 if small else 4
-    t = 1.0 if small else 0.5  # stroke width: one pixel at 32 and 64
+    # stroke width: one pixel up to 64 px, half a unit above
+    t = 1.0 if small else 0.5 if vector else max(0.5, 32.0 / size)
     C = ICON_COLOURS
 
     def R(x0, y0, x1, y1, col, r=0.0):
-        if callable(col):
+        if callable(col) and not vector:
             f = col
             col = lambda x, y: f(x / k, y / k)
         c.rect(x0 * k, y0 * k, x1 * k, y1 * k, col, ss, r * k)
@@ -267,7 +358,7 @@ def draw_pc(c, size):
     def vgrad(top, bottom, y0, y1):
         if small:
             return top
-        return lambda x, y: mix(top, bottom, clamp((y - y0) / (y1 - y0)))
+        return VGrad(top, bottom, y0, y1)
 
     # system unit (flat desktop case)
     R(2 - t, 22 - t, 30 + t, 30 + t, C['ink'], 0 if small else 0.8)
@@ -286,9 +377,10 @@ def draw_pc(c, size):
     R(4 + t, 24 + t, 7 - t, 27 - t, C['shade'])
     R(9, 25, 11, 25 + t * (1 if small else 1.5), C['led'])
     # ventilation grooves
-    for i in range(3):
-        R(4 + i * 3, 28, 6 + i * 3, 28 + t, C['shade'])
-    R(13, 28, 14, 28 + t, C['shade'])
+    if not tiny:
+        for i in range(3):
+            R(4 + i * 3, 28, 6 + i * 3, 28 + t, C['shade'])
+        R(13, 28, 14, 28 + t, C['shade'])
 
     # neck of the monitor
     R(12 - t, 19, 20 + t, 22, C['ink'])
@@ -306,14 +398,11 @@ def draw_pc(c, size):
     # recessed screen: dark bezel line on top/left, light on bottom/right
     R(6 - t, 4 - t, 26 + t, 15 + t, C['hi'], 0 if small else 0.6)
     R(6 - t, 4 - t, 26, 15, C['bezel'], 0 if small else 0.6)
-    if small:
-        scr = C['scr']
-    else:
-        def scr(x, y):
-            # slightly brighter in the middle like an old CRT
-            d = ((x - 16) / 12.0) ** 2 + ((y - 9.5) / 8.0) ** 2
-            return mix(C['scr'], C['scr_dk'], clamp(d * 0.9))
+    scr = C['scr'] if small else CrtGlow(C['scr'], C['scr_dk'], 16, 9.5, 12.0, 8.0)
     R(6, 4, 26, 15, scr, 0 if small else 0.5)
+    if tiny:
+        R(8, 6, 10, 6 + t, C['text'])  # just the prompt
+        return
     # a DOS-like prompt and some text lines
     R(8, 6, 11, 6 + t, C['text'])
     R(12, 6, 17, 6 + t, C['text'])
@@ -343,11 +432,16 @@ def make_icons():
     palette, data, trns = to_palette(c, 16)
     write_png(os.path.join(PICTURES, 'icon.png'), 32, 32, 'P', data, palette, trns)
     write_png(os.path.join(ICONS, '32x32', 'apps', 'vostal.png'), 32, 32, 'RGBA', c.bytes_rgba())
-    for size in (64, 128, 256):
+    for size in (16, 22, 24, 48, 64, 128, 256):
         c = Canvas(size, size)
         draw_pc(c, size)
         write_png(os.path.join(ICONS, '%dx%d' % (size, size), 'apps', 'vostal.png'),
                   size, size, 'RGBA', c.bytes_rgba())
+    svg = SvgCanvas(32, 32)
+    draw_pc(svg, 32)
+    os.makedirs(os.path.join(ICONS, 'scalable', 'apps'), exist_ok=True)
+    with open(os.path.join(ICONS, 'scalable', 'apps', 'vostal.svg'), 'w', encoding='utf-8', newline='\n') as f:
+        f.write(svg.text())
 
 
 # ----------------------------------------------------------------- leisure

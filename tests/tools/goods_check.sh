@@ -28,4 +28,15 @@ grep -q "$tmp/Goods.txt" "$tmp/err" || fail "the message does not name the file"
 
 "$checker" "$tmp/none.txt" 2>"$tmp/err" && fail "a missing file was accepted"
 grep -q "Не найден файл" "$tmp/err" || fail "no not-found message"
+
+# Help on standard output naming the program as started; a wrong option is a usage error.
+"$checker" --help >"$tmp/out" 2>"$tmp/err" || fail "--help did not exit 0"
+[ "$(head -n 1 "$tmp/out")" = "usage: goods-check [--dump] [--lint] FILE" ] ||
+  fail "--help printed '$(head -n 1 "$tmp/out")'"
+[ ! -s "$tmp/err" ] || fail "--help wrote to standard error"
+code=0
+"$checker" --bogus "$catalogue" >"$tmp/out" 2>"$tmp/err" || code=$?
+[ "$code" -eq 2 ] && [ ! -s "$tmp/out" ] && grep -q '^usage: ' "$tmp/err" ||
+  fail "an unknown option gave exit $code and no usage on standard error"
+
 echo "goods-check: all checks passed"

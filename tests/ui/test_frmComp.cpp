@@ -10,10 +10,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -130,6 +133,40 @@ private slots:
         QCOMPARE(clock->Label4->text(), QStringLiteral(" 8:"));
         QCOMPARE(clock->Label2->text(), QStringLiteral("01"));
         QCOMPARE(clock->Label3->text(), QStringLiteral(" 2 января 2002 г."));
+    }
+
+    // The icon theme's "vostal" when the desktop has one installed, else the built-in picture.
+    void windowIconComesFromTheThemeElseTheBuiltInPicture()
+    {
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString themeName = QIcon::themeName();
+        QTemporaryDir themes;
+        for (const char* theme : {"plain", "withvostal"}) {
+            QDir(themes.path()).mkpath(QStringLiteral("%1/32x32/apps").arg(theme));
+            QFile index(QStringLiteral("%1/%2/index.theme").arg(themes.path(), theme));
+            QVERIFY(index.open(QIODevice::WriteOnly));
+            index.write("[Icon Theme]\nName=t\nDirectories=32x32/apps\n[32x32/apps]\nSize=32\nType=Fixed\n");
+        }
+        QImage red(32, 32, QImage::Format_ARGB32);
+        red.fill(QColor(255, 0, 0));
+        QVERIFY(red.save(themes.path() + "/withvostal/32x32/apps/vostal.png"));
+        QIcon::setThemeSearchPaths({themes.path()});
+
+        QIcon::setThemeName(QStringLiteral("plain"));
+        {
+            MainWindowFixture f;
+            const QImage shown = f.window.windowIcon().pixmap(QSize(32, 32)).toImage();
+            QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+                     QImage(QStringLiteral(":/pictures/icon.png")).convertToFormat(QImage::Format_ARGB32));
+        }
+        QIcon::setThemeName(QStringLiteral("withvostal"));
+        {
+            MainWindowFixture f;
+            QCOMPARE(f.window.windowIcon().name(), QStringLiteral("vostal"));
+            QCOMPARE(f.window.windowIcon().pixmap(QSize(32, 32)).toImage().pixelColor(16, 16), QColor(255, 0, 0));
+        }
+        QIcon::setThemeName(themeName);
+        QIcon::setThemeSearchPaths(searchPaths);
     }
 
     void everyCaptionFitsItsControl()

@@ -2,6 +2,7 @@
 // or maintainer who edits Goods.txt learns of a fault before starting the game.
 //
 //   goods-check [--dump] [--lint] FILE
+//   goods-check --help
 //
 // Prints "OK: 728 fields" and exits 0 when the file reads; with --dump, every
 // value read first, one entry a line, tab-separated. On a fault prints the
@@ -217,9 +218,21 @@ int lint(const vostal::GameState& state, int argc, char* argv[])
     return 0;
 }
 
-int usage()
+// Installed, the program is vostal-goods-check: it names itself as it was started.
+void printUsage(std::ostream& out, const char* argv0)
 {
-    std::cerr << "usage: goods-check [--dump] [--lint] FILE\n";
+    const std::string_view path = argv0 != nullptr && *argv0 != '\0' ? argv0 : "goods-check";
+    const std::string_view name = path.substr(path.find_last_of('/') + 1);
+    out << "usage: " << name << " [--dump] [--lint] FILE\n"
+        << "Checks a Vostal catalogue (Goods.txt) with the game's own reader.\n"
+        << "  --dump  print every value read, one entry a line\n"
+        << "  --lint  report descriptions that do not fit their shop boxes and prices above $1000\n"
+        << "  --help  print this help and exit\n";
+}
+
+int usage(const char* argv0)
+{
+    printUsage(std::cerr, argv0);
     return 2;
 }
 
@@ -232,6 +245,10 @@ int main(int argc, char* argv[])
     bool withLint = false;
     std::string path;
     for (const std::string& arg : args) {
+        if (arg == "--help") {
+            printUsage(std::cout, argv[0]);
+            return 0;
+        }
         if (arg == "--dump" && !withDump)
             withDump = true;
         else if (arg == "--lint" && !withLint)
@@ -239,10 +256,10 @@ int main(int argc, char* argv[])
         else if (path.empty() && (arg.empty() || arg.front() != '-'))
             path = arg;
         else
-            return usage();
+            return usage(argv[0]);
     }
     if (path.empty())
-        return usage();
+        return usage(argv[0]);
 
     vostal::GameState state;
     if (const auto error = vostal::loadCatalogueFile(path, state)) {

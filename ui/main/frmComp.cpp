@@ -174,7 +174,7 @@ frmComp::frmComp(GameState& state, Services& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmComp"));
     setWindowTitle(QStringLiteral("Востал"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("vostal"), QIcon(QStringLiteral(":/pictures/icon.png"))));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildControls();

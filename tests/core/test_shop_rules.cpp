@@ -133,6 +133,8 @@ private slots:
         QTest::newRow("first year passed") << 3 << 4 << 1.0 << 3 << 20 << 0.0f << true;
         QTest::newRow("first year one ahead") << 3 << 4 << 1.0 << 3 << 2 << 0.0f << false;
         QTest::newRow("first year 255 in year 254") << 0 << 7 << 1.0 << 255 << 254 << 0.0f << false;
+        // Both years are unsigned bytes: 200 is well ahead of 100.
+        QTest::newRow("first year 200 in year 100") << 0 << 7 << 1.0 << 200 << 100 << 0.0f << false;
         QTest::newRow("memory module in year 0") << 2 << 0 << 1.0 << 0 << 0 << 0.0f << true;
     }
 
@@ -353,6 +355,8 @@ private slots:
         QTest::newRow("fraction") << "$3.5" << 3.5;
         QTest::newRow("empty") << "" << 0.0;
         QTest::newRow("letters after the number") << "Купить за $120abc" << 120.0;
+        QTest::newRow("two dollars, the first counts") << "Обмен $5 на $7" << 5.0;
+        QTest::newRow("no dollar, a number first") << "120 без доллара" << 120.0;
     }
 
     void captionAmountReadsTheNumberAfterTheDollar()

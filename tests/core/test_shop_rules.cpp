@@ -1,0 +1,854 @@
+#include "core/shop_rules.h"
+#include "support/fakes.h"
+
+#include <QtTest>
+#include <cmath>
+#include <cstdint>
+
+using namespace vostal;
+
+namespace {
+
+// The largest single-precision number below 1, the highest draw there is.
+const float kJustBelowOne = std::nextafter(1.0f, 0.0f);
+
+// Notes how many numbers had been drawn at each reseed, so the order shows.
+class ReseedWatch final : public RandomSource {
+public:
+    test::ScriptedRandom script;
+    QList<int> drawsAtReseed;
+
+    void reseedFromTimeOfDay() override
+    {
+        drawsAtReseed << script.draws;
+        script.reseedFromTimeOfDay();
+    }
+    float nextUniform() override { return script.nextUniform(); }
+};
+
+void named(GoodsItem& item, const char* name, int32_t price)
+{
+    item.Name = name;
+    item.Price = price;
+}
+
+// A fresh state with the built-in upgrade tables as start-up fills them.
+GameState shopState()
+{
+    GameState state;
+    named(state.Cases[1], "Корпус AT", 18);
+    named(state.Cases[2], "Корпус ATX", 22);
+    named(state.Cases[3], "Корпус ATX 2.03", 35);
+    named(state.Cases[4], "Корпус Full Tower", 70);
+    named(state.Keyboards[1], "Клавиатура стандартная б/у", 2);
+    named(state.Keyboards[2], "Клавиатура Turbo Plus", 5);
+    named(state.Keyboards[3], "Беспроводная клавиатура", 36);
+    named(state.Mice[1], "Key Mouse", 3);
+    named(state.Mice[2], "Genius NetScroll+", 4);
+    named(state.Mice[3], "Genius NetScroll Optical", 5);
+    named(state.Mice[4], "Genius NetScroll Wireless", 10);
+    return state;
+}
+
+// Catalogue entries and owned flags reached directly, not through the rules under test.
+GoodsItem& entryOf(GameState& state, int category, long index)
+{
+    switch (category) {
+    case 0: return state.Monitors[index];
+    case 1: return state.Processors[index];
+    case 2: return state.MemoryModules[index];
+    default: return state.HardDisks[index];
+    }
+}
+
+bool& ownedFlag(GameState& state, int category, long index)
+{
+    switch (category) {
+    case 0: return state.MonitorOwned[index];
+    case 1: return state.ProcessorOwned[index];
+    case 2: return state.MemoryOwned[index];
+    default: return state.HardDiskOwned[index];
+    }
+}
+
+int ownedCount(const GameState& state)
+{
+    int count = 0;
+    for (bool owned : state.MonitorOwned)
+        count += owned;
+    for (bool owned : state.ProcessorOwned)
+        count += owned;
+    for (bool owned : state.MemoryOwned)
+        count += owned;
+    for (bool owned : state.HardDiskOwned)
+        count += owned;
+    return count;
+}
+
+QList<int> indices(const std::vector<long>& list)
+{
+    return QList<int>(list.begin(), list.end());
+}
+
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+constexpr int kCatalogueSizes[] = {13, 77, 25, 12};
+
+} // namespace
+
+class TestShopRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Restock.
+
+    void restockOffersByChanceAndYear_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("chance");
+        QTest::addColumn<int>("minYear");
+        QTest::addColumn<int>("gameYear");
+        QTest::addColumn<float>("draw");
+        QTest::addColumn<bool>("offered");
+
+        QTest::newRow("chance 1 beats the highest draw, first monitor")
+            << 0 << 0 << 1.0 << 0 << 0 << kJustBelowOne << true;
+        QTest::newRow("chance 1, last monitor") << 0 << 12 << 1.0 << 0 << 0 << kJustBelowOne << true;
+        QTest::newRow("chance 1, last processor") << 1 << 76 << 1.0 << 0 << 0 << kJustBelowOne << true;
+        QTest::newRow("chance 1, last memory module") << 2 << 24 << 1.0 << 0 << 0 << kJustBelowOne << true;
+        QTest::newRow("chance 1, last hard disk") << 3 << 11 << 1.0 << 0 << 0 << kJustBelowOne << true;
+        QTest::newRow("chance 0 loses to draw 0") << 0 << 5 << 0.0 << 0 << 0 << 0.0f << false;
+        QTest::newRow("chance above 1") << 1 << 3 << 1.5 << 0 << 0 << kJustBelowOne << true;
+        QTest::newRow("negative chance") << 1 << 3 << -0.5 << 0 << 0 << 0.0f << false;
+        QTest::newRow("chance just above the draw") << 1 << 10 << 0.5 << 0 << 0 << 0.4999f << true;
+        QTest::newRow("chance equal to the draw") << 1 << 10 << 0.5 << 0 << 0 << 0.5f << false;
+        // Above 0.5 in double precision, exactly 0.5 in single.
+        QTest::newRow("chance equal to the draw in single precision")
+            << 1 << 10 << 0.5 + 1e-12 << 0 << 0 << 0.5f << false;
+        QTest::newRow("first year reached") << 3 << 4 << 1.0 << 3 << 3 << 0.0f << true;
+        QTest::newRow("first year passed") << 3 << 4 << 1.0 << 3 << 20 << 0.0f << true;
+        QTest::newRow("first year one ahead") << 3 << 4 << 1.0 << 3 << 2 << 0.0f << false;
+        QTest::newRow("first year 255 in year 254") << 0 << 7 << 1.0 << 255 << 254 << 0.0f << false;
+        // Both years are unsigned bytes: 200 is well ahead of 100.
+        QTest::newRow("first year 200 in year 100") << 0 << 7 << 1.0 << 200 << 100 << 0.0f << false;
+        QTest::newRow("memory module in year 0") << 2 << 0 << 1.0 << 0 << 0 << 0.0f << true;
+    }
+
+    void restockOffersByChanceAndYear()
+    {
+        QFETCH(int, category);
+        QFETCH(int, index);
+        QFETCH(double, chance);
+        QFETCH(int, minYear);
+        QFETCH(int, gameYear);
+        QFETCH(float, draw);
+        QFETCH(bool, offered);
+        GameState state;
+        entryOf(state, category, index).Chance = chance;
+        entryOf(state, category, index).MinYear = static_cast<uint8_t>(minYear);
+        state.Time.GameYear = static_cast<uint8_t>(gameYear);
+        ReseedWatch random;
+        random.script.numbers = {draw}; // every entry draws this number
+
+        const ShopStock stock = drawRestock(state, random);
+
+        for (int k = 0; k < 4; ++k) {
+            const QList<int> expected = k == category && offered ? QList<int>{index} : QList<int>{};
+            QCOMPARE(indices(stock[std::size_t(k)].offered), expected);
+            QVERIFY(stock[std::size_t(k)].owned.empty());
+        }
+        QCOMPARE(random.drawsAtReseed, QList<int>{0});
+        QCOMPARE(random.script.reseeds, 1);
+        QCOMPARE(random.script.draws, 127);
+    }
+
+    void restockListsOwnedEntriesApart_data()
+    {
+        QTest::addColumn<QList<int>>("monitors");
+        QTest::addColumn<QList<int>>("processors");
+        QTest::addColumn<QList<int>>("memory");
+        QTest::addColumn<QList<int>>("disks");
+        QTest::addColumn<QList<QList<int>>>("ownedLists");
+        QTest::addColumn<int>("draws");
+
+        QTest::newRow("nothing owned") << QList<int>{} << QList<int>{} << QList<int>{} << QList<int>{}
+                                       << QList<QList<int>>{{}, {}, {}, {}} << 127;
+        QTest::newRow("the last entry of each") << QList<int>{12} << QList<int>{76} << QList<int>{24} << QList<int>{11}
+                                                << QList<QList<int>>{{12}, {76}, {24}, {11}} << 123;
+        QTest::newRow("several, bought out of order")
+            << QList<int>{7, 2} << QList<int>{40, 0, 76} << QList<int>{} << QList<int>{11, 3}
+            << QList<QList<int>>{{2, 7}, {0, 40, 76}, {}, {3, 11}} << 120;
+        QTest::newRow("every monitor") << QList<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0} << QList<int>{}
+                                       << QList<int>{} << QList<int>{0}
+                                       << QList<QList<int>>{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}, {}, {0}}
+                                       << 113;
+    }
+
+    // Every entry has chance 1, so all that is not owned is offered.
+    void restockListsOwnedEntriesApart()
+    {
+        QFETCH(QList<int>, monitors);
+        QFETCH(QList<int>, processors);
+        QFETCH(QList<int>, memory);
+        QFETCH(QList<int>, disks);
+        QFETCH(QList<QList<int>>, ownedLists);
+        QFETCH(int, draws);
+        GameState state;
+        const QList<int>* bought[] = {&monitors, &processors, &memory, &disks};
+        for (int k = 0; k < 4; ++k) {
+            for (long i = 0; i < kCatalogueSizes[k]; ++i)
+                entryOf(state, k, i).Chance = 1.0;
+            for (int i : *bought[k])
+                ownedFlag(state, k, i) = true;
+        }
+        ReseedWatch random;
+
+        const ShopStock stock = drawRestock(state, random);
+
+        for (int k = 0; k < 4; ++k) {
+            const CategoryStock& category = stock[std::size_t(k)];
+            QCOMPARE(indices(category.owned), ownedLists[k]);
+            for (long i : category.offered)
+                QVERIFY2(!ownedLists[k].contains(int(i)), qPrintable(QString("owned entry %1 offered").arg(i)));
+            QCOMPARE(qsizetype(category.offered.size() + category.owned.size()), qsizetype(kCatalogueSizes[k]));
+        }
+        QCOMPARE(random.drawsAtReseed, QList<int>{0});
+        QCOMPARE(random.script.draws, draws);
+    }
+
+    void restockDrawsForEveryEntryNotOwned_data()
+    {
+        QTest::addColumn<int>("firstCategory");
+        QTest::addColumn<int>("firstIndex");
+        QTest::addColumn<bool>("firstOwned");
+        QTest::addColumn<int>("firstMinYear");
+        QTest::addColumn<double>("firstChance");
+        QTest::addColumn<int>("secondCategory");
+        QTest::addColumn<int>("secondIndex");
+        QTest::addColumn<int>("earlierDraws");
+        QTest::addColumn<QList<float>>("numbers");
+        QTest::addColumn<bool>("secondOffered");
+        QTest::addColumn<int>("draws");
+
+        // The second entry has chance 0.5: its outcome tells which number it got.
+        QTest::newRow("a too-new entry uses up its number")
+            << 0 << 0 << false << 5 << 1.0 << 0 << 1 << 0 << QList<float>{0.9f, 0.1f, 0.9f} << true << 127;
+        QTest::newRow("a too-new entry uses up its number, the other way")
+            << 0 << 0 << false << 5 << 1.0 << 0 << 1 << 0 << QList<float>{0.1f, 0.9f} << false << 127;
+        QTest::newRow("a never-offered entry uses up its number")
+            << 0 << 0 << false << 0 << 0.0 << 0 << 1 << 0 << QList<float>{0.1f, 0.9f} << false << 127;
+        QTest::newRow("an owned entry draws none")
+            << 0 << 0 << true << 0 << 1.0 << 0 << 1 << 0 << QList<float>{0.1f, 0.9f} << true << 126;
+        QTest::newRow("an owned entry draws none, the other way")
+            << 0 << 0 << true << 0 << 1.0 << 0 << 1 << 0 << QList<float>{0.9f, 0.1f} << false << 126;
+        QTest::newRow("last monitor too new, then the first processor")
+            << 0 << 12 << false << 5 << 1.0 << 1 << 0 << 12 << QList<float>{0.9f, 0.1f, 0.9f} << true << 127;
+        QTest::newRow("last processor owned, then the first memory module")
+            << 1 << 76 << true << 0 << 1.0 << 2 << 0 << 89 << QList<float>{0.1f, 0.9f} << true << 126;
+        QTest::newRow("last memory module owned, then the first hard disk")
+            << 2 << 24 << true << 0 << 1.0 << 3 << 0 << 114 << QList<float>{0.1f, 0.9f} << true << 126;
+        QTest::newRow("first hard disk too new, then the second")
+            << 3 << 0 << false << 5 << 1.0 << 3 << 1 << 115 << QList<float>{0.9f, 0.1f, 0.9f} << true << 127;
+    }
+
+    void restockDrawsForEveryEntryNotOwned()
+    {
+        QFETCH(int, firstCategory);
+        QFETCH(int, firstIndex);
+        QFETCH(bool, firstOwned);
+        QFETCH(int, firstMinYear);
+        QFETCH(double, firstChance);
+        QFETCH(int, secondCategory);
+        QFETCH(int, secondIndex);
+        QFETCH(int, earlierDraws);
+        QFETCH(QList<float>, numbers);
+        QFETCH(bool, secondOffered);
+        QFETCH(int, draws);
+        GameState state;
+        state.Time.GameYear = 1;
+        GoodsItem& first = entryOf(state, firstCategory, firstIndex);
+        first.Chance = firstChance;
+        first.MinYear = static_cast<uint8_t>(firstMinYear);
+        ownedFlag(state, firstCategory, firstIndex) = firstOwned;
+        entryOf(state, secondCategory, secondIndex).Chance = 0.5;
+        ReseedWatch random;
+        // The entries before the first one have chance 0 and lose whatever they draw.
+        for (int i = 0; i < earlierDraws; ++i)
+            random.script.numbers.push_back(0.9f);
+        random.script.numbers.insert(random.script.numbers.end(), numbers.begin(), numbers.end());
+
+        const ShopStock stock = drawRestock(state, random);
+
+        // The first entry is never offered: too new, owned or at chance 0.
+        for (int k = 0; k < 4; ++k) {
+            const QList<int> expected = k == secondCategory && secondOffered ? QList<int>{secondIndex} : QList<int>{};
+            QCOMPARE(indices(stock[std::size_t(k)].offered), expected);
+        }
+        QCOMPARE(random.drawsAtReseed, QList<int>{0});
+        QCOMPARE(random.script.draws, draws);
+    }
+
+    // Sale prices.
+
+    void salePriceIsNineTenthsExceptEntryZero_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("price");
+        QTest::addColumn<int>("sale");
+
+        QTest::newRow("entry 0 at full price") << 0 << 125 << 125;
+        QTest::newRow("entry 0, largest price") << 0 << 2147483647 << 2147483647;
+        QTest::newRow("entry 1") << 1 << 125 << 112;
+        QTest::newRow("entry 3, 125") << 3 << 125 << 112;
+        QTest::newRow("9") << 3 << 9 << 8;
+        QTest::newRow("10") << 3 << 10 << 9;
+        QTest::newRow("1") << 3 << 1 << 0;
+        QTest::newRow("0") << 3 << 0 << 0;
+        QTest::newRow("last processor") << 76 << 125 << 112;
+        QTest::newRow("largest price, no overflow") << 3 << 2147483647 << 1932735282;
+    }
+
+    void salePriceIsNineTenthsExceptEntryZero()
+    {
+        QFETCH(int, index);
+        QFETCH(int, price);
+        QFETCH(int, sale);
+        QCOMPARE(salePrice(index, price), sale);
+    }
+
+    void scsiSellsAtNineTenths_data()
+    {
+        QTest::addColumn<int>("price");
+        QTest::addColumn<int>("sale");
+
+        QTest::newRow("125") << 125 << 112;
+        QTest::newRow("10") << 10 << 9;
+        QTest::newRow("1") << 1 << 0;
+        QTest::newRow("largest price, no overflow") << 2147483647 << 1932735282;
+    }
+
+    void scsiSellsAtNineTenths()
+    {
+        QFETCH(int, price);
+        QFETCH(int, sale);
+        QCOMPARE(scsiSalePrice(price), sale);
+    }
+
+    // The amount the motherboard button's caption names.
+
+    void captionAmountReadsTheNumberAfterTheDollar_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<double>("amount");
+
+        QTest::newRow("buy") << "Купить за $120" << 120.0;
+        QTest::newRow("upgrade") << "Апгрейд за $15" << 15.0;
+        QTest::newRow("exchange") << "Обмен" << 0.0;
+        QTest::newRow("nothing after the dollar") << "Купить за $" << 0.0;
+        QTest::newRow("negative") << "Купить за $-5" << -5.0;
+        QTest::newRow("zero") << "Купить за $0" << 0.0;
+        QTest::newRow("a number before the dollar") << "12 за $7" << 7.0;
+        QTest::newRow("fraction") << "$3.5" << 3.5;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("letters after the number") << "Купить за $120abc" << 120.0;
+        QTest::newRow("two dollars, the first counts") << "Обмен $5 на $7" << 5.0;
+        QTest::newRow("no dollar, a number first") << "120 без доллара" << 120.0;
+    }
+
+    void captionAmountReadsTheNumberAfterTheDollar()
+    {
+        QFETCH(QString, caption);
+        QFETCH(double, amount);
+        QCOMPARE(captionAmount(caption.toStdString()), amount);
+    }
+
+    // Motherboards.
+
+    void motherboardCaptionAndCharge_data()
+    {
+        QTest::addColumn<int>("owned"); // 0: none
+        QTest::addColumn<int>("ownedPrice");
+        QTest::addColumn<int>("board");
+        QTest::addColumn<int>("price");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("charge");
+
+        QTest::newRow("first purchase") << 0 << 0 << 9 << 120 << "Купить за $120" << 120;
+        QTest::newRow("first purchase, board 1") << 0 << 0 << 1 << 55 << "Купить за $55" << 55;
+        QTest::newRow("first purchase, board 17") << 0 << 0 << 17 << 300 << "Купить за $300" << 300;
+        QTest::newRow("upgrade") << 5 << 80 << 9 << 95 << "Апгрейд за $15" << 15;
+        QTest::newRow("upgrade by one dollar") << 5 << 80 << 9 << 81 << "Апгрейд за $1" << 1;
+        QTest::newRow("same price") << 5 << 80 << 9 << 80 << "Обмен" << 0;
+        QTest::newRow("cheaper") << 5 << 80 << 9 << 60 << "Обмен" << 0;
+        QTest::newRow("the owned board") << 5 << 80 << 5 << 80 << "Обмен" << 0;
+        QTest::newRow("owned board 17, cheaper board 1") << 17 << 300 << 1 << 55 << "Обмен" << 0;
+    }
+
+    void motherboardCaptionAndCharge()
+    {
+        QFETCH(int, owned);
+        QFETCH(int, ownedPrice);
+        QFETCH(int, board);
+        QFETCH(int, price);
+        QFETCH(QString, caption);
+        QFETCH(int, charge);
+        GameState state = shopState();
+        for (long b = 1; b <= 17; ++b)
+            state.Motherboards[b].Price = 1000; // dearer than any row's boards
+        if (owned != 0)
+            state.Motherboards[owned].Price = ownedPrice;
+        state.Motherboards[board].Price = price;
+        state.MotherboardIndex = static_cast<uint8_t>(owned);
+
+        QCOMPARE(text(motherboardCaption(state, board)), caption);
+        QCOMPARE(motherboardCharge(state, board), charge);
+    }
+
+    void motherboardDescriptionJoinsThreeLines_data()
+    {
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<QString>("info2");
+        QTest::addColumn<QString>("info3");
+        QTest::addColumn<QString>("description");
+
+        QTest::newRow("three lines") << "Socket 7"
+                                     << "AGP 2x"
+                                     << "ATX"
+                                     << "Socket 7\r\nAGP 2x\r\nATX";
+        QTest::newRow("empty middle line") << "Socket 7"
+                                           << ""
+                                           << "ATX"
+                                           << "Socket 7\r\n\r\nATX";
+        QTest::newRow("all empty") << ""
+                                   << ""
+                                   << ""
+                                   << "\r\n\r\n";
+    }
+
+    void motherboardDescriptionJoinsThreeLines()
+    {
+        QFETCH(QString, info);
+        QFETCH(QString, info2);
+        QFETCH(QString, info3);
+        QFETCH(QString, description);
+        GoodsItem board;
+        board.Name = "плата";
+        board.Info = info.toStdString();
+        board.Info2 = info2.toStdString();
+        board.Info3 = info3.toStdString();
+        QCOMPARE(text(motherboardDescription(board)), description);
+    }
+
+    void motherboardSentence_data()
+    {
+        QTest::addColumn<int>("owned");
+        QTest::addColumn<int>("money");
+        QTest::addColumn<QString>("sentence");
+
+        QTest::newRow("board owned") << 4 << 1000 << "У вас материнская плата Asus P2B.";
+        QTest::newRow("board owned, no money") << 4 << 0 << "У вас материнская плата Asus P2B.";
+        QTest::newRow("none, 10") << 0 << 10 << "Сейчас у вас нет материнской платы, но вы можете купить её:";
+        QTest::newRow("none, 1000") << 0 << 1000 << "Сейчас у вас нет материнской платы, но вы можете купить её:";
+        QTest::newRow("none, 9") << 0 << 9 << "У вас нет материнской платы и вы не можете купить её.";
+        QTest::newRow("none, 0") << 0 << 0 << "У вас нет материнской платы и вы не можете купить её.";
+    }
+
+    void motherboardSentence()
+    {
+        QFETCH(int, owned);
+        QFETCH(int, money);
+        QFETCH(QString, sentence);
+        GameState state = shopState();
+        state.Motherboards[4].Name = "Asus P2B";
+        state.MotherboardIndex = static_cast<uint8_t>(owned);
+        state.Money = money;
+        QCOMPARE(text(vostal::motherboardSentence(state)), sentence);
+    }
+
+    // Fixed paths.
+
+    void buttonSeenFollowsLevel_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("seen");
+
+        for (int level = 0; level <= 4; ++level)
+            QTest::addRow("case %d", level) << "case" << level << level;
+        QTest::newRow("no floppy") << "floppy" << 0 << 0;
+        QTest::newRow("floppy owned") << "floppy" << 1 << 1;
+        QTest::newRow("keyboard 0") << "keyboard" << 0 << 0;
+        QTest::newRow("keyboard 1") << "keyboard" << 1 << 1;
+        QTest::newRow("keyboard 2") << "keyboard" << 2 << 2;
+        QTest::newRow("keyboard 3, path complete") << "keyboard" << 3 << 2;
+        QTest::newRow("mouse 0") << "mouse" << 0 << 0;
+        QTest::newRow("mouse 1") << "mouse" << 1 << 1;
+        QTest::newRow("mouse 2") << "mouse" << 2 << 2;
+        QTest::newRow("mouse 3") << "mouse" << 3 << 3;
+        QTest::newRow("mouse 4, path complete") << "mouse" << 4 << 3;
+    }
+
+    void buttonSeenFollowsLevel()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, level);
+        QFETCH(int, seen);
+        GameState state = shopState();
+        const auto byte = static_cast<uint8_t>(level);
+        if (path == "case") {
+            state.CaseLevel = byte;
+            QCOMPARE(caseButtonSeen(state), seen);
+        } else if (path == "floppy") {
+            state.FloppyOwned = level != 0;
+            QCOMPARE(floppyButtonSeen(state), seen);
+        } else if (path == "keyboard") {
+            state.KeyboardLevel = byte;
+            QCOMPARE(keyboardButtonSeen(state), seen);
+        } else {
+            state.MouseLevel = byte;
+            QCOMPARE(mouseButtonSeen(state), seen);
+        }
+    }
+
+    void nextPriceFollowsLevel_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("hasNext");
+        QTest::addColumn<int>("price");
+
+        QTest::newRow("case 0") << "case" << 0 << true << 18;
+        QTest::newRow("case 1") << "case" << 1 << true << 22;
+        QTest::newRow("case 2") << "case" << 2 << true << 35;
+        QTest::newRow("case 3") << "case" << 3 << true << 70;
+        QTest::newRow("case 4, none") << "case" << 4 << false << 0;
+        QTest::newRow("keyboard 0") << "keyboard" << 0 << true << 2;
+        QTest::newRow("keyboard 1") << "keyboard" << 1 << true << 5;
+        QTest::newRow("keyboard 2") << "keyboard" << 2 << true << 36;
+        QTest::newRow("keyboard 3, none") << "keyboard" << 3 << false << 0;
+        QTest::newRow("mouse 0") << "mouse" << 0 << true << 3;
+        QTest::newRow("mouse 1") << "mouse" << 1 << true << 4;
+        QTest::newRow("mouse 2") << "mouse" << 2 << true << 5;
+        QTest::newRow("mouse 3") << "mouse" << 3 << true << 10;
+        QTest::newRow("mouse 4, none") << "mouse" << 4 << false << 0;
+    }
+
+    void nextPriceFollowsLevel()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, level);
+        QFETCH(bool, hasNext);
+        QFETCH(int, price);
+        GameState state = shopState();
+        const auto byte = static_cast<uint8_t>(level);
+        std::optional<int32_t> next;
+        if (path == "case") {
+            state.CaseLevel = byte;
+            next = nextCasePrice(state);
+        } else if (path == "keyboard") {
+            state.KeyboardLevel = byte;
+            next = nextKeyboardPrice(state);
+        } else {
+            state.MouseLevel = byte;
+            next = nextMousePrice(state);
+        }
+        QCOMPARE(next.has_value(), hasNext);
+        if (hasNext)
+            QCOMPARE(*next, price);
+    }
+
+    void caseStatusRow_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("row");
+
+        QTest::newRow("none") << 0 << "Нет корпуса";
+        QTest::newRow("AT") << 1 << "Корпус AT";
+        QTest::newRow("ATX") << 2 << "Корпус ATX";
+        QTest::newRow("Full Tower") << 4 << "Корпус Full Tower";
+    }
+
+    void caseStatusRow()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, row);
+        GameState state = shopState();
+        state.CaseLevel = static_cast<uint8_t>(level);
+        QCOMPARE(text(vostal::caseStatusRow(state)), row);
+    }
+
+    void floppyStatusRow()
+    {
+        GameState state = shopState();
+        QCOMPARE(text(vostal::floppyStatusRow(state)), QString("Нет FDD"));
+        state.FloppyOwned = true;
+        QCOMPARE(text(vostal::floppyStatusRow(state)), QString("FDD Sony"));
+    }
+
+    void inputDeviceRows_data()
+    {
+        QTest::addColumn<int>("keyboard");
+        QTest::addColumn<int>("mouse");
+        QTest::addColumn<QStringList>("rows");
+
+        QTest::newRow("none") << 0 << 0 << QStringList{};
+        QTest::newRow("first keyboard only") << 1 << 0 << QStringList{"Клавиатура стандартная б/у"};
+        QTest::newRow("first mouse only") << 0 << 1 << QStringList{"Мышь Key Mouse"};
+        QTest::newRow("both paths complete")
+            << 3 << 4 << QStringList{"Беспроводная клавиатура", "Мышь Genius NetScroll Wireless"};
+    }
+
+    void inputDeviceRows()
+    {
+        QFETCH(int, keyboard);
+        QFETCH(int, mouse);
+        QFETCH(QStringList, rows);
+        GameState state = shopState();
+        state.KeyboardLevel = static_cast<uint8_t>(keyboard);
+        state.MouseLevel = static_cast<uint8_t>(mouse);
+        QStringList shown;
+        for (const std::string& row : vostal::inputDeviceRows(state))
+            shown << text(row);
+        QCOMPARE(shown, rows);
+    }
+
+    // Trades.
+
+    void buyComponentOnlyWhenMoneyCovers_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("money");
+        QTest::addColumn<bool>("bought");
+        QTest::addColumn<int>("moneyAfter");
+
+        QTest::newRow("monitor from 1000") << 0 << 3 << 1000 << true << 875;
+        QTest::newRow("processor, exactly the money") << 1 << 76 << 125 << true << 0;
+        QTest::newRow("memory, one dollar short") << 2 << 24 << 124 << false << 124;
+        QTest::newRow("hard disk, no money") << 3 << 11 << 0 << false << 0;
+    }
+
+    void buyComponentOnlyWhenMoneyCovers()
+    {
+        QFETCH(int, category);
+        QFETCH(int, index);
+        QFETCH(int, money);
+        QFETCH(bool, bought);
+        QFETCH(int, moneyAfter);
+        GameState state = shopState();
+        entryOf(state, category, index).Price = 125;
+        state.Money = money;
+
+        QCOMPARE(buyComponent(state, category, index), bought);
+
+        QCOMPARE(state.Money, moneyAfter);
+        QCOMPARE(ownedFlag(state, category, index), bought);
+        QCOMPARE(ownedCount(state), bought ? 1 : 0);
+    }
+
+    void sellComponentCreditsSalePrice_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("money");
+        QTest::addColumn<int>("moneyAfter");
+
+        QTest::newRow("entry 0 at full price") << 0 << 0 << 100 << 225;
+        QTest::newRow("entry 3 at nine tenths") << 1 << 3 << 100 << 212;
+        QTest::newRow("last hard disk") << 3 << 11 << 0 << 112;
+        QTest::newRow("no wrap past the largest amount") << 2 << 0 << 2147483600 << 2147483647;
+    }
+
+    void sellComponentCreditsSalePrice()
+    {
+        QFETCH(int, category);
+        QFETCH(int, index);
+        QFETCH(int, money);
+        QFETCH(int, moneyAfter);
+        GameState state = shopState();
+        entryOf(state, category, index).Price = 125;
+        ownedFlag(state, category, index) = true;
+        ownedFlag(state, 0, 5) = true; // another owned entry stays owned
+        state.Money = money;
+
+        sellComponent(state, category, index);
+
+        QCOMPARE(state.Money, moneyAfter);
+        QVERIFY(!ownedFlag(state, category, index));
+        QVERIFY(ownedFlag(state, 0, 5));
+    }
+
+    void takeMotherboardOnlyWhenMoneyCovers_data()
+    {
+        QTest::addColumn<int>("owned");
+        QTest::addColumn<int>("ownedPrice");
+        QTest::addColumn<int>("price");
+        QTest::addColumn<int>("money");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("moneyAfter");
+
+        QTest::newRow("first purchase, one dollar short") << 0 << 0 << 120 << 119 << false << 119;
+        QTest::newRow("first purchase, exact money") << 0 << 0 << 120 << 120 << true << 0;
+        QTest::newRow("upgrade takes the difference") << 5 << 80 << 95 << 100 << true << 85;
+        QTest::newRow("upgrade, exact money") << 5 << 80 << 95 << 15 << true << 0;
+        QTest::newRow("upgrade, one dollar short") << 5 << 80 << 95 << 14 << false << 14;
+        QTest::newRow("exchange at the same price, no money") << 5 << 80 << 80 << 0 << true << 0;
+        QTest::newRow("exchange for a cheaper board") << 5 << 80 << 60 << 50 << true << 50;
+    }
+
+    void takeMotherboardOnlyWhenMoneyCovers()
+    {
+        QFETCH(int, owned);
+        QFETCH(int, ownedPrice);
+        QFETCH(int, price);
+        QFETCH(int, money);
+        QFETCH(bool, taken);
+        QFETCH(int, moneyAfter);
+        GameState state = shopState();
+        if (owned != 0)
+            state.Motherboards[owned].Price = ownedPrice;
+        state.Motherboards[9].Price = price;
+        state.MotherboardIndex = static_cast<uint8_t>(owned);
+        state.Money = money;
+
+        QCOMPARE(takeMotherboard(state, 9), taken);
+
+        QCOMPARE(state.Money, moneyAfter);
+        QCOMPARE(int(state.MotherboardIndex), taken ? 9 : owned);
+    }
+
+    void upgradePathsChargeEachStep_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("money");
+        QTest::addColumn<QList<int>>("moneyAfterEachStep");
+        QTest::addColumn<int>("finalLevel");
+
+        QTest::newRow("case, exact money") << "case" << 145 << QList<int>{127, 105, 70, 0} << 4;
+        QTest::newRow("case, one dollar short") << "case" << 144 << QList<int>{126, 104, 69} << 3;
+        QTest::newRow("case, plenty") << "case" << 1000 << QList<int>{982, 960, 925, 855} << 4;
+        QTest::newRow("case, not even the first") << "case" << 17 << QList<int>{} << 0;
+        QTest::newRow("keyboard, exact money") << "keyboard" << 43 << QList<int>{41, 36, 0} << 3;
+        QTest::newRow("keyboard, one dollar short") << "keyboard" << 42 << QList<int>{40, 35} << 2;
+        QTest::newRow("keyboard, plenty") << "keyboard" << 1000 << QList<int>{998, 993, 957} << 3;
+        QTest::newRow("mouse, exact money") << "mouse" << 22 << QList<int>{19, 15, 10, 0} << 4;
+        QTest::newRow("mouse, one dollar short") << "mouse" << 21 << QList<int>{18, 14, 9} << 3;
+        QTest::newRow("mouse, plenty") << "mouse" << 1000 << QList<int>{997, 993, 988, 978} << 4;
+    }
+
+    // Presses the path's button until it refuses; a refusal changes nothing.
+    void upgradePathsChargeEachStep()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, money);
+        QFETCH(QList<int>, moneyAfterEachStep);
+        QFETCH(int, finalLevel);
+        GameState state = shopState();
+        state.Money = money;
+        bool (*press)(GameState&) = path == "case" ? buyNextCase : path == "keyboard" ? buyNextKeyboard : buyNextMouse;
+        uint8_t& level = path == "case" ? state.CaseLevel : path == "keyboard" ? state.KeyboardLevel : state.MouseLevel;
+
+        QList<int> moneyAfter;
+        for (int step = 0; step < 10 && press(state); ++step) {
+            moneyAfter << state.Money;
+            QCOMPARE(int(level), step + 1);
+        }
+
+        QCOMPARE(moneyAfter, moneyAfterEachStep);
+        QCOMPARE(int(level), finalLevel);
+        const int32_t before = state.Money;
+        QVERIFY(!press(state));
+        QCOMPARE(state.Money, before);
+        QCOMPARE(int(level), finalLevel);
+    }
+
+    void floppyTrade_data()
+    {
+        QTest::addColumn<bool>("owned");
+        QTest::addColumn<bool>("sell");
+        QTest::addColumn<int>("money");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<bool>("ownedAfter");
+        QTest::addColumn<int>("moneyAfter");
+
+        QTest::newRow("buy with 15") << false << false << 15 << true << true << 0;
+        QTest::newRow("buy with 14") << false << false << 14 << false << false << 14;
+        QTest::newRow("buy while owned") << true << false << 100 << false << true << 100;
+        QTest::newRow("sell") << true << true << 0 << true << false << 13;
+        QTest::newRow("sell while not owned") << false << true << 100 << false << false << 100;
+        QTest::newRow("sell, no wrap past the largest amount")
+            << true << true << 2147483640 << true << false << 2147483647;
+    }
+
+    void floppyTrade()
+    {
+        QFETCH(bool, owned);
+        QFETCH(bool, sell);
+        QFETCH(int, money);
+        QFETCH(bool, done);
+        QFETCH(bool, ownedAfter);
+        QFETCH(int, moneyAfter);
+        GameState state = shopState();
+        state.FloppyOwned = owned;
+        state.Money = money;
+
+        QCOMPARE(sell ? sellFloppy(state) : buyFloppy(state), done);
+
+        QCOMPARE(state.FloppyOwned, ownedAfter);
+        QCOMPARE(state.Money, moneyAfter);
+    }
+
+    void floppyBoughtAndSoldBackCostsTwo()
+    {
+        GameState state = shopState();
+        state.Money = 100;
+        QVERIFY(buyFloppy(state));
+        QVERIFY(sellFloppy(state));
+        QCOMPARE(state.Money, 98);
+        QVERIFY(!state.FloppyOwned);
+    }
+
+    void scsiPress_data()
+    {
+        QTest::addColumn<int>("price");
+        QTest::addColumn<bool>("owned");
+        QTest::addColumn<int>("money");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<bool>("ownedAfter");
+        QTest::addColumn<int>("moneyAfter");
+
+        QTest::newRow("buy, exact money") << 125 << false << 125 << true << true << 0;
+        QTest::newRow("buy, one dollar short") << 125 << false << 124 << false << false << 124;
+        QTest::newRow("sell 125") << 125 << true << 0 << true << false << 112;
+        QTest::newRow("sell 10") << 10 << true << 0 << true << false << 9;
+        QTest::newRow("sell 1") << 1 << true << 0 << true << false << 0;
+        QTest::newRow("sell, no wrap past the largest amount")
+            << 125 << true << 2147483600 << true << false << 2147483647;
+    }
+
+    void scsiPress()
+    {
+        QFETCH(int, price);
+        QFETCH(bool, owned);
+        QFETCH(int, money);
+        QFETCH(bool, done);
+        QFETCH(bool, ownedAfter);
+        QFETCH(int, moneyAfter);
+        GameState state = shopState();
+        state.ScsiController.Price = price;
+        state.ScsiOwned = owned;
+        state.Money = money;
+
+        QCOMPARE(pressScsi(state), done);
+
+        QCOMPARE(state.ScsiOwned, ownedAfter);
+        QCOMPARE(state.Money, moneyAfter);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestShopRules)
+#include "test_shop_rules.moc"

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -25,15 +26,19 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("shownTitle");
+        QTest::addColumn<QString>("shownText");
         QTest::newRow("prizes") << "3 цифры -- $1\r4 цифры -- $8\r5 цифр -- $100\r6 цифр -- ......"
                                 << "Выиграши"
-                                << "Выиграши";
-        QTest::newRow("rules") << "Вы должны из 39 цифр выбрать 6."
+                                << "Выиграши"
+                                << "3 цифры -- $1\n4 цифры -- $8\n5 цифр -- $100\n6 цифр -- ......";
+        QTest::newRow("rules") << "Вы должны из 39 цифр выбрать 6.\rКаждое воскресенье разыгрывается комбинация."
                                << "Подсказка"
-                               << "Подсказка";
+                               << "Подсказка"
+                               << "Вы должны из 39 цифр выбрать 6.\nКаждое воскресенье разыгрывается комбинация.";
         QTest::newRow("untitled") << "Купите лотерейный билет за $1 ?"
                                   << ""
-                                  << "Востал";
+                                  << "Востал"
+                                  << "Купите лотерейный билет за $1 ?";
     }
 
     void titleAsGivenAndRoomToShowIt()
@@ -41,8 +46,10 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, title);
         QFETCH(QString, shownTitle);
+        QFETCH(QString, shownText);
         QtMessageBoxes boxes;
         QString seenTitle;
+        QString seenText;
         int width = 0;
         QTimer::singleShot(0, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -50,10 +57,13 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(box));
             seenTitle = box->windowHandle()->title();
             width = box->width();
+            // Each line of the text on a line of its own.
+            seenText = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
             box->buttons().first()->click();
         });
         boxes.show(nullptr, text, title, MessageButtons::Ok, MessageIcon::None);
         QCOMPARE(seenTitle, shownTitle);
+        QCOMPARE(seenText, shownText);
         QVERIFY2(width >= 200, qPrintable(QString::number(width)));
     }
 

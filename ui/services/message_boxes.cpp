@@ -35,7 +35,12 @@ int QtMessageBoxes::show(QWidget* parent, const QString& text, const QString& ti
 {
     QMessageBox box(parent);
     box.setWindowTitle(title.isEmpty() ? programTitle() : title);
-    box.setText(text);
+    // The game's texts break lines with a carriage return, which Qt's labels
+    // would run together; a line feed shows each line on its own.
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(shown);
     switch (icon) {
     case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;

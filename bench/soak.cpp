@@ -1,0 +1,105 @@
+// The soak: the real main window's clock handler from the opening minute to
+// the calendar's last, 23:59 on 31 December 2255. At every year roll it checks
+// the date row and the clock window's texts, and that the year only ever went
+// up by one; at the end, that the calendar stands still. Prints ticks per second.
+//
+//   build/bench/soak
+
+#include "core/startup.h"
+#include "ui/main/frmComp.h"
+#include "ui/services/application.h"
+#include "ui/services/message_boxes.h"
+#include "ui/services/qt_system_access.h"
+#include "ui/services/sound_player.h"
+#include "ui/services/system_random.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString& what)
+{
+    std::printf("FAILED: %s\n", qPrintable(what));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    vostal::ui::setUpApplication(app);
+
+    vostal::ui::QtSystemAccess system(QStringLiteral(VOSTAL_SOURCE_DIR "/data"));
+    vostal::GameState state;
+    if (const auto error = vostal::Main(state, system))
+        return fail(QString::fromStdString(error->message()));
+    vostal::ui::QtMessageBoxes messages;
+    vostal::ui::SystemRandom random;
+    vostal::ui::QtSoundPlayer sounds(QString{});
+    vostal::ui::Services services{messages, random, sounds};
+    vostal::ui::frmComp window(state, services);
+    window.Timer1->stop();
+
+    // The handler itself, with a clock that moves eight intervals per call: the
+    // pacer's largest step, so each call runs eight game minutes.
+    int64_t now = 0;
+    window.setMonotonicClock([&now] { return now; });
+    const int64_t step = int64_t{window.Timer1->interval()} * 1'000'000 * 8;
+
+    QElapsedTimer clock;
+    clock.start();
+    long long ticks = 0;
+    int year = state.Time.GameYear;
+    const vostal::GameTime last{255, 12, 31, 23, 59, 0};
+    const auto atEnd = [&] {
+        const auto& t = state.Time;
+        return t.GameYear == last.GameYear && t.GameMonth == last.GameMonth && t.GameDay == last.GameDay &&
+               t.GameHour == last.GameHour && t.GameMinute == last.GameMinute;
+    };
+    while (!atEnd()) {
+        now += step;
+        const int minuteBefore = state.Time.GameMinute;
+        window.Timer1_Timer();
+        ticks += (state.Time.GameMinute - minuteBefore + 60) % 60;
+        if (state.Time.GameYear != year) {
+            if (state.Time.GameYear != year + 1)
+                return fail(QStringLiteral("the year went from %1 to %2").arg(year).arg(state.Time.GameYear));
+            year = state.Time.GameYear;
+            const QString full = QString::number(2000 + year);
+            // The roll happened within the last eight minutes, on 1 January.
+            if (state.Time.GameMonth != 1 || state.Time.GameDay != 1 || state.Time.GameHour != 0)
+                return fail(QStringLiteral("year %1 began at %2.%3 %4h")
+                                .arg(full)
+                                .arg(state.Time.GameDay)
+                                .arg(state.Time.GameMonth)
+                                .arg(state.Time.GameHour));
+            if (window.List5->item(3)->text() != QStringLiteral("1.01.") + full)
+                return fail(QStringLiteral("date row %1 in %2").arg(window.List5->item(3)->text(), full));
+            if (vostal::ui::frmClock* shown = window.loadedClockWindow()) {
+                if (shown->Label3->text() != QStringLiteral(" 1 января %1 г.").arg(full))
+                    return fail(QStringLiteral("clock date %1 in %2").arg(shown->Label3->text(), full));
+            }
+        }
+    }
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    // The calendar's last minute stays.
+    now += step;
+    window.Timer1_Timer();
+    if (!atEnd())
+        return fail(QStringLiteral("the calendar moved past its last minute"));
+    if (window.List5->item(3)->text() != QStringLiteral("31.12.2255"))
+        return fail(QStringLiteral("final date row %1").arg(window.List5->item(3)->text()));
+    std::printf("%lld game minutes, 2002 to 23:59 31.12.2255, in %.1f s: %.2f million ticks/s; every year roll "
+                "checked\n",
+                ticks, seconds, static_cast<double>(ticks) / seconds / 1e6);
+    return 0;
+}

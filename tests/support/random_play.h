@@ -1,0 +1,194 @@
+#pragma once
+
+// Random play: a seeded stream of what a restless player does in the shop and
+// the main window (tab switches, row clicks, presses of whatever button is seen
+// at its place, closing and reopening the shop, game time passing), with the
+// game's invariants checked after every action. Shared by the test and the
+// long benchmark.
+
+#include "core/game_state.h"
+#include "core/random_source.h"
+#include "core/shop_rules.h"
+#include "ui/main/frmComp.h"
+#include "ui/services/services.h"
+#include "ui/services/tab_strip.h"
+#include "ui/shop/frmUpgrade.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vostal::test {
+
+// A deterministic stand-in for the reseeded generator: the same seed gives
+// the same game.
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(uint32_t seed) : engine_(seed) {}
+    void reseedFromTimeOfDay() override {}
+    float nextUniform() override { return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f); }
+
+private:
+    std::mt19937 engine_;
+};
+
+struct PlayCounts {
+    long actions = 0;
+    long presses = 0;
+    long rowClicks = 0;
+    long tabSwitches = 0;
+    long reopenings = 0;
+    long ticks = 0;
+};
+
+class RandomPlayer {
+public:
+    RandomPlayer(GameState& state, ui::Services& services, ui::frmComp& window, uint32_t seed)
+        : state_(state), services_(services), window_(window), choose_(seed)
+    {
+        reopen();
+    }
+
+    // One action; returns what went wrong after it, or an empty text.
+    std::string step()
+    {
+        ++counts_.actions;
+        const int pick = static_cast<int>(choose_() % 100);
+        if (pick < 12)
+            switchTab();
+        else if (pick < 40)
+            clickRow();
+        else if (pick < 88)
+            pressSeenButton();
+        else if (pick < 91)
+            reopen();
+        else
+            passTime();
+        return violations();
+    }
+
+    const PlayCounts& counts() const { return counts_; }
+    ui::frmUpgrade& shop() { return *shop_; }
+
+private:
+    void reopen()
+    {
+        shop_.reset();
+        shop_ = std::make_unique<ui::frmUpgrade>(state_, services_, window_);
+        shop_->show();
+        ++counts_.reopenings;
+    }
+
+    void clickAt(QWidget* control, QPoint local)
+    {
+        QTest::mouseClick(shop_->windowHandle(), Qt::LeftButton, {}, control->mapTo(shop_.get(), local));
+    }
+
+    QWidget* currentPage() const { return shop_->Upgrade[shop_->TabStrip1->selectedTab()]; }
+
+    void switchTab()
+    {
+        const int tab = static_cast<int>(choose_() % 13) + 1;
+        clickAt(shop_->TabStrip1, shop_->TabStrip1->headerRect(tab).center());
+        ++counts_.tabSwitches;
+    }
+
+    void clickRow()
+    {
+        std::vector<QListWidget*> lists;
+        for (QListWidget* list : currentPage()->findChildren<QListWidget*>())
+            if (list->isVisible() && list->count() > 0)
+                lists.push_back(list);
+        if (lists.empty())
+            return;
+        QListWidget* list = lists[choose_() % lists.size()];
+        const int row = static_cast<int>(choose_() % static_cast<unsigned>(list->count()));
+        list->scrollToItem(list->item(row));
+        const QPoint inView = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(shop_->windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(shop_.get(), inView));
+        ++counts_.rowClicks;
+    }
+
+    // Any visible, enabled button of the page, pressed where it lies: what is
+    // on top there takes the click, as it would for the player.
+    void pressSeenButton()
+    {
+        std::vector<QPushButton*> buttons;
+        for (QPushButton* button : currentPage()->findChildren<QPushButton*>())
+            if (button->isVisible() && button->isEnabled())
+                buttons.push_back(button);
+        if (buttons.empty())
+            return;
+        QPushButton* button = buttons[choose_() % buttons.size()];
+        clickAt(button, button->rect().center());
+        ++counts_.presses;
+    }
+
+    void passTime()
+    {
+        const int minutes = static_cast<int>(choose_() % 180) + 1;
+        for (int i = 0; i < minutes; ++i)
+            window_.clockTick();
+        shop_->Timer1_Timer();
+        counts_.ticks += minutes;
+    }
+
+    template <typename Buttons>
+    static int visibleCount(const Buttons& buttons, long lower, long upper)
+    {
+        int visible = 0;
+        for (long i = lower; i <= upper; ++i)
+            visible += buttons[i]->isVisibleTo(buttons[i]->parentWidget()) ? 1 : 0;
+        return visible;
+    }
+
+    std::string violations() const
+    {
+        if (state_.Money < 0)
+            return "Money went below zero: " + std::to_string(state_.Money);
+        const QString row = window_.List5->item(1)->text();
+        if (row != QStringLiteral("$%1").arg(state_.Money))
+            return "money row " + row.toStdString() + " but Money " + std::to_string(state_.Money);
+        for (int k = 0; k < kCatalogueCategories; ++k) {
+            std::vector<long> listed;
+            for (int r = 0; r < shop_->List3[k]->count(); ++r)
+                listed.push_back(shop_->List3[k]->item(r)->data(Qt::UserRole).toInt());
+            std::vector<long> owned;
+            for (long i = 0; i < catalogueSize(k); ++i)
+                if (isOwned(state_, k, i))
+                    owned.push_back(i);
+            if (listed != owned)
+                return "owned list of category " + std::to_string(k) + " does not match the owned flags";
+            for (int r = 0; r < shop_->List2[k]->count(); ++r)
+                if (isOwned(state_, k, shop_->List2[k]->item(r)->data(Qt::UserRole).toInt()))
+                    return "an owned entry is on offer in category " + std::to_string(k);
+        }
+        if (visibleCount(shop_->Command1, 0, 4) != 1)
+            return "the case path shows " + std::to_string(visibleCount(shop_->Command1, 0, 4)) + " buttons";
+        if (visibleCount(shop_->Command2, 0, 1) != 1)
+            return "the floppy path does not show exactly one button";
+        if (visibleCount(shop_->Command6, 0, 2) != 1)
+            return "the keyboard path does not show exactly one button";
+        if (visibleCount(shop_->Command7, 0, 3) != 1)
+            return "the mouse path does not show exactly one button";
+        return {};
+    }
+
+    GameState& state_;
+    ui::Services& services_;
+    ui::frmComp& window_;
+    std::mt19937 choose_;
+    std::unique_ptr<ui::frmUpgrade> shop_;
+    PlayCounts counts_;
+};
+
+} // namespace vostal::test

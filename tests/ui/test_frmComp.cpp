@@ -560,8 +560,7 @@ private slots:
         MainWindowFixture f;
         FakeMonotonicClock clock;
         f.window.setMonotonicClock(clock.reader());
-        f.window.mnt[entry]->trigger();
-        f.window.Timer1_Timer(); // the first expiry at the new speed
+        f.window.mnt[entry]->trigger(); // and its one minute at once
         const auto minutes = [&] { return f.game.state.Time.GameHour * 60 + f.game.state.Time.GameMinute; };
         const int start = minutes();
         for (int ms = 0; ms < 1000; ++ms) {

@@ -342,16 +342,18 @@ void frmComp::tileBackground()
 // measured against the old one. A stopped timer stays stopped.
 void frmComp::setClockInterval(int intervalMs)
 {
-    pacer_.restart(intervalMs);
+    pacer_.restart(intervalMs, monotonicNs_());
     if (Timer1->isActive())
         Timer1->start(intervalMs);
     else
         Timer1->setInterval(intervalMs);
 }
 
+// A new clock starts a new schedule: readings of two clocks don't compare.
 void frmComp::setMonotonicClock(MonotonicClock clock)
 {
     monotonicNs_ = std::move(clock);
+    pacer_.restart(Timer1->interval(), monotonicNs_());
 }
 
 void frmComp::Timer1_Timer()

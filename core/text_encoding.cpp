@@ -46,6 +46,14 @@ constexpr std::array<Utf8Bytes, 128> kWindows1251HighUtf8 = [] {
     return table;
 }();
 
+// How many bytes longer each byte's UTF-8 is.
+constexpr std::array<uint8_t, 256> kWindows1251ExtraBytes = [] {
+    std::array<uint8_t, 256> table{};
+    for (std::size_t i = 0; i < kWindows1251HighUtf8.size(); ++i)
+        table[0x80 + i] = uint8_t(kWindows1251HighUtf8[i].length - 1);
+    return table;
+}();
+
 constexpr uint64_t kOnes = 0x0101010101010101u;
 constexpr uint64_t kHighBits = 0x8080808080808080u;
 
@@ -72,18 +80,21 @@ ShortCharacters shortCharacters(uint64_t w, uint64_t pendingLead)
     const uint64_t bit5 = (w << 2) & kHighBits;
     const uint64_t continuation = high & ~bit6;
     const uint64_t lead = high & bit6 & ~bit5;
-    const uint64_t longLead = high & bit6 & bit5;                                  // 0xE0..0xFF
-    const uint64_t overlong = lead & ~((w << 3) | (w << 4) | (w << 5) | (w << 6)); // 0xC0, 0xC1
+    const uint64_t longLead = high & bit6 & bit5; // 0xE0..0xFF
+    // 0xC0 and 0xC1 are the lead bytes whose bits 4..1 are clear. Each byte of
+    // w & 0x1E.. is even and below 0x20, so subtracting one sets a high bit
+    // (and borrows) only where that byte is zero.
+    const uint64_t overlong = lead & ((w & (kOnes * 0x1E)) - kOnes);
     return {longLead | overlong | (continuation ^ ((lead << 8) | pendingLead)), lead};
 }
 
-// The length of the valid UTF-8 character at the start of bytes, or 0. Overlong
-// forms, surrogates and values past U+10FFFF are not UTF-8.
-std::size_t utf8CharacterLength(std::string_view bytes)
+// The length of the valid UTF-8 character at p, with left bytes from p on, or 0.
+// Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+inline std::size_t utf8CharacterLength(const char* p, std::size_t left)
 {
-    const auto byte = [&bytes](std::size_t k) { return static_cast<uint8_t>(bytes[k]); };
+    const auto byte = [p](std::size_t k) { return static_cast<uint8_t>(p[k]); };
     const auto continuation = [&](std::size_t k, uint8_t lowest = 0x80, uint8_t highest = 0xBF) {
-        return k < bytes.size() && byte(k) >= lowest && byte(k) <= highest;
+        return k < left && byte(k) >= lowest && byte(k) <= highest;
     };
     const uint8_t lead = byte(0);
     if (lead < 0x80)
@@ -137,7 +148,7 @@ bool isValidUtf8(std::string_view bytes)
                 continue;
             }
         }
-        const std::size_t length = utf8CharacterLength(bytes.substr(i));
+        const std::size_t length = utf8CharacterLength(bytes.data() + i, bytes.size() - i);
         if (length == 0)
             return false;
         i += length;
@@ -148,33 +159,32 @@ bool isValidUtf8(std::string_view bytes)
 std::string windows1251ToUtf8(std::string_view bytes)
 {
     std::size_t size = bytes.size();
-    for (const char c : bytes) {
-        const auto b = static_cast<uint8_t>(c);
-        if (b >= 0x80)
-            size += kWindows1251HighUtf8[b - 0x80].length - 1;
-    }
+    for (const char c : bytes)
+        size += kWindows1251ExtraBytes[static_cast<uint8_t>(c)];
     // One spare byte takes the padding of the last four-byte copy.
     std::string out(size + 1, '\0');
     char* o = out.data();
     std::size_t i = 0;
     while (i < bytes.size()) {
-        if (bytes.size() - i >= 8) {
-            const uint64_t word = loadWord(bytes.data() + i);
-            if ((word & kHighBits) == 0) {
-                std::memcpy(o, &word, sizeof word);
-                o += 8;
-                i += 8;
-                continue;
-            }
-        }
-        const auto b = static_cast<uint8_t>(bytes[i++]);
+        const auto b = static_cast<uint8_t>(bytes[i]);
         if (b < 0x80) {
+            // ASCII comes in runs: copy eight bytes at once when all are.
+            if (bytes.size() - i >= 8) {
+                const uint64_t word = loadWord(bytes.data() + i);
+                if ((word & kHighBits) == 0) {
+                    std::memcpy(o, &word, sizeof word);
+                    o += 8;
+                    i += 8;
+                    continue;
+                }
+            }
             *o++ = static_cast<char>(b);
         } else {
             const Utf8Bytes& utf8 = kWindows1251HighUtf8[b - 0x80];
             std::memcpy(o, utf8.bytes.data(), utf8.bytes.size());
             o += utf8.length;
         }
+        ++i;
     }
     out.resize(size);
     return out;

@@ -3,14 +3,21 @@
 #include "text_encoding.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <sstream>
 #include <system_error>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vostal {
 
@@ -70,12 +77,62 @@ struct CatalogueFailure {
     CatalogueError error;
 };
 
+// A field as it stands in the file's bytes, before decoding.
 struct RawField {
-    std::string text;
+    std::string_view text;
     int line = 0;
 };
 
-// Splits the decoded text into fields: a comma or a line end (CR LF, LF or CR)
+// The first comma or line end at or after pos, or the end of the text. Looks at
+// sixteen or eight bytes at a time: long bare texts are mostly read here.
+std::size_t findSeparator(std::string_view text, std::size_t pos)
+{
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (text.size() - pos >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, lf)),
+                                           _mm_cmpeq_epi8(bytes, cr));
+        if (const int mask = _mm_movemask_epi8(found))
+            return pos + std::size_t(std::countr_zero(unsigned(mask)));
+        pos += 16;
+    }
+#else
+    constexpr uint64_t ones = 0x0101010101010101u;
+    const auto holds = [](uint64_t word, char c) {
+        const uint64_t x = word ^ (ones * static_cast<uint8_t>(c));
+        return (x - ones) & ~x & (ones << 7);
+    };
+    while (text.size() - pos >= 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        if ((holds(word, ',') | holds(word, '\n') | holds(word, '\r')) != 0)
+            break;
+        pos += 8;
+    }
+#endif
+    while (pos < text.size() && text[pos] != ',' && text[pos] != '\n' && text[pos] != '\r')
+        ++pos;
+    return pos;
+}
+
+// Line ends in a quoted text: each LF, and each CR that no LF follows.
+int countLineEnds(std::string_view text)
+{
+    int lines = 0;
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
+        ++lines;
+    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)))); ++p) {
+        if (p + 1 == end || p[1] != '\n')
+            ++lines;
+    }
+    return lines;
+}
+
+// Splits the text into fields: a comma or a line end (CR LF, LF or CR)
 // ends a field; blanks before a field are skipped; a quoted field runs to the
 // next quote and whatever follows it up to the separator is ignored; a bare
 // field loses its trailing blanks.
@@ -98,7 +155,7 @@ public:
         field.line = line_;
         if (text_[pos_] == '"') {
             field.text = readQuoted();
-            skipToSeparator();
+            pos_ = findSeparator(text_, pos_);
         } else {
             field.text = readBare();
         }
@@ -111,32 +168,25 @@ private:
     static bool isBlank(char c) { return c == ' ' || c == '\t'; }
     static bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-    std::string readQuoted()
+    std::string_view readQuoted()
     {
         ++pos_;
         const std::size_t close = text_.find('"', pos_);
         const std::size_t end = close == std::string_view::npos ? text_.size() : close;
-        std::string value(text_.substr(pos_, end - pos_));
-        countLines(value);
+        const std::string_view value = text_.substr(pos_, end - pos_);
+        line_ += countLineEnds(value);
         pos_ = close == std::string_view::npos ? end : close + 1;
         return value;
     }
 
-    std::string readBare()
+    std::string_view readBare()
     {
         const std::size_t start = pos_;
-        while (!atEnd() && text_[pos_] != ',' && !isLineEnd(text_[pos_]))
-            ++pos_;
+        pos_ = findSeparator(text_, pos_);
         std::size_t end = pos_;
         while (end > start && isBlank(text_[end - 1]))
             --end;
-        return std::string(text_.substr(start, end - start));
-    }
-
-    void skipToSeparator()
-    {
-        while (!atEnd() && text_[pos_] != ',' && !isLineEnd(text_[pos_]))
-            ++pos_;
+        return text_.substr(start, end - start);
     }
 
     void consumeSeparator()
@@ -150,34 +200,39 @@ private:
             ++line_;
     }
 
-    void countLines(std::string_view value)
-    {
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (value[i] == '\n' || (value[i] == '\r' && (i + 1 == value.size() || value[i + 1] != '\n')))
-                ++line_;
-        }
-    }
-
     std::string_view text_;
     std::size_t pos_ = 0;
     std::size_t fieldEnd_ = 0;
     int line_ = 1;
 };
 
-// The bytes the reader takes: up to the end of the last field, or all of them
-// when there are fewer fields. Only these decide the encoding, since what follows
-// is never read. Separators, quotes and blanks are ASCII, which no byte of another
-// character is in UTF-8 or Windows-1251, so fields are found before decoding.
-std::string_view readPart(std::string_view bytes)
+// The fields the reader takes, still in the file's encoding, split in one pass.
+// Separators, quotes and blanks are ASCII, which no byte of another character is
+// in UTF-8 or Windows-1251, so fields are found before decoding and each is
+// decoded alone.
+struct SplitCatalogue {
+    std::vector<RawField> fields; // at most the 728 that are read
+    int lastLine = 1;             // where the text ends, when fields are missing
+    bool utf8 = true;
+};
+
+// Only the bytes up to the end of the last field, or all of them when there are
+// fewer fields, decide the encoding, since what follows is never read.
+SplitCatalogue splitCatalogue(std::string_view bytes)
 {
-    const std::size_t mark = bytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+    const bool byteOrderMark = bytes.starts_with(kUtf8ByteOrderMark);
+    const std::size_t mark = byteOrderMark ? kUtf8ByteOrderMark.size() : 0;
     FieldScanner scanner(bytes.substr(mark));
+    SplitCatalogue split;
+    split.fields.reserve(kCatalogueFieldCount);
     RawField field;
-    for (int i = 0; i < kCatalogueFieldCount; ++i) {
-        if (!scanner.next(field))
-            return bytes;
-    }
-    return bytes.substr(0, mark + scanner.fieldEnd());
+    while (split.fields.size() < std::size_t(kCatalogueFieldCount) && scanner.next(field))
+        split.fields.push_back(field);
+    split.lastLine = scanner.line();
+    const bool complete = split.fields.size() == std::size_t(kCatalogueFieldCount);
+    const std::string_view read = complete ? bytes.substr(0, mark + scanner.fieldEnd()) : bytes;
+    split.utf8 = byteOrderMark || isValidUtf8(read);
+    return split;
 }
 
 std::string trimmed(std::string_view text)
@@ -268,7 +323,7 @@ NumberRead parseWhole(const std::string& raw, long long& value)
 
 class CatalogueReader {
 public:
-    CatalogueReader(std::string_view text, const std::string& path) : scanner_(text), path_(path) {}
+    CatalogueReader(const SplitCatalogue& split, const std::string& path) : split_(split), path_(path) {}
 
     std::string readText(const FieldRef& field) { return take(field).text; }
 
@@ -282,7 +337,7 @@ public:
 
     double readChance(const FieldRef& field)
     {
-        const RawField raw = take(field);
+        const Field raw = take(field);
         double value = 0.0;
         if (parseChance(raw.text, value) == NumberRead::TooLarge)
             throw overflow(field, raw, "±1.7E308");
@@ -290,27 +345,31 @@ public:
     }
 
 private:
-    RawField take(const FieldRef& field)
+    // A field's text in UTF-8 and the line it starts on.
+    struct Field {
+        std::string text;
+        int line = 0;
+    };
+
+    Field take(const FieldRef& field)
     {
-        RawField raw;
-        if (!scanner_.next(raw)) {
-            throw CatalogueFailure{base(CatalogueFault::EndOfFile, field, scanner_.line())};
-        }
-        ++fieldsRead_;
-        return raw;
+        if (std::size_t(fieldsRead_) >= split_.fields.size())
+            throw CatalogueFailure{base(CatalogueFault::EndOfFile, field, split_.lastLine)};
+        const RawField& raw = split_.fields[std::size_t(fieldsRead_++)];
+        return {split_.utf8 ? std::string(raw.text) : windows1251ToUtf8(raw.text), raw.line};
     }
 
     // Prices and years are whole numbers; a fraction rounds half to even.
     long long readWhole(const FieldRef& field, long long lowest, long long highest)
     {
-        const RawField raw = take(field);
+        const Field raw = take(field);
         long long value = 0;
         if (parseWhole(raw.text, value) == NumberRead::TooLarge || value < lowest || value > highest)
             throw overflow(field, raw, std::to_string(lowest) + ".." + std::to_string(highest));
         return value;
     }
 
-    CatalogueFailure overflow(const FieldRef& field, const RawField& raw, const std::string& range) const
+    CatalogueFailure overflow(const FieldRef& field, const Field& raw, const std::string& range) const
     {
         CatalogueError error = base(CatalogueFault::Overflow, field, raw.line);
         error.fieldsRead = fieldsRead_ - 1;
@@ -331,7 +390,7 @@ private:
         return error;
     }
 
-    FieldScanner scanner_;
+    const SplitCatalogue& split_;
     const std::string& path_;
     int fieldsRead_ = 0;
 };
@@ -415,8 +474,8 @@ std::string CatalogueError::message() const
 
 std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::string& path, GameState& state)
 {
-    const std::string text = decodeCatalogueText(readPart(bytes));
-    CatalogueReader reader(text, path);
+    const SplitCatalogue split = splitCatalogue(bytes);
+    CatalogueReader reader(split, path);
     try {
         readAll(reader, state);
     } catch (const CatalogueFailure& failure) {

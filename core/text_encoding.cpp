@@ -1,7 +1,9 @@
 #include "text_encoding.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace vostal {
 
@@ -21,18 +23,97 @@ constexpr std::array<char32_t, 128> kWindows1251High = {
     0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-void appendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+// UTF-8 of each Windows-1251 byte above 0x7F, padded to four bytes so that one
+// fixed-size copy writes any of them, and its length.
+struct Utf8Bytes {
+    std::array<char, 4> bytes{};
+    uint8_t length = 0;
+};
+
+constexpr std::array<Utf8Bytes, 128> kWindows1251HighUtf8 = [] {
+    std::array<Utf8Bytes, 128> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const char32_t cp = kWindows1251High[i];
+        Utf8Bytes& out = table[i];
+        if (cp < 0x800) {
+            out.bytes = {char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F)), 0, 0};
+            out.length = 2;
+        } else {
+            out.bytes = {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F)), 0};
+            out.length = 3;
+        }
     }
+    return table;
+}();
+
+// How many bytes longer each byte's UTF-8 is.
+constexpr std::array<uint8_t, 256> kWindows1251ExtraBytes = [] {
+    std::array<uint8_t, 256> table{};
+    for (std::size_t i = 0; i < kWindows1251HighUtf8.size(); ++i)
+        table[0x80 + i] = uint8_t(kWindows1251HighUtf8[i].length - 1);
+    return table;
+}();
+
+constexpr uint64_t kOnes = 0x0101010101010101u;
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+uint64_t loadWord(const char* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// An 8-byte word read little-endian, looked at as ASCII and two-byte UTF-8
+// (U+0080..U+07FF), which is almost all of Cyrillic and Latin text. Every
+// continuation byte must follow a lead byte, and only one; a lead byte in the last
+// place waits for the next word's first byte.
+struct ShortCharacters {
+    uint64_t bad;  // the high bit of each byte that is anything else or breaks a sequence
+    uint64_t lead; // the high bit of each lead byte
+};
+
+ShortCharacters shortCharacters(uint64_t w, uint64_t pendingLead)
+{
+    const uint64_t high = w & kHighBits;
+    const uint64_t bit6 = (w << 1) & kHighBits;
+    const uint64_t bit5 = (w << 2) & kHighBits;
+    const uint64_t continuation = high & ~bit6;
+    const uint64_t lead = high & bit6 & ~bit5;
+    const uint64_t longLead = high & bit6 & bit5; // 0xE0..0xFF
+    // 0xC0 and 0xC1 are the lead bytes whose bits 4..1 are clear. Each byte of
+    // w & 0x1E.. is even and below 0x20, so subtracting one sets a high bit
+    // (and borrows) only where that byte is zero.
+    const uint64_t overlong = lead & ((w & (kOnes * 0x1E)) - kOnes);
+    return {longLead | overlong | (continuation ^ ((lead << 8) | pendingLead)), lead};
+}
+
+// The length of the valid UTF-8 character at p, with left bytes from p on, or 0.
+// Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+inline std::size_t utf8CharacterLength(const char* p, std::size_t left)
+{
+    const auto byte = [p](std::size_t k) { return static_cast<uint8_t>(p[k]); };
+    const auto continuation = [&](std::size_t k, uint8_t lowest = 0x80, uint8_t highest = 0xBF) {
+        return k < left && byte(k) >= lowest && byte(k) <= highest;
+    };
+    const uint8_t lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xC2)
+        return 0;
+    if (lead < 0xE0)
+        return continuation(1) ? 2 : 0;
+    if (lead < 0xF0) {
+        const uint8_t lowest = lead == 0xE0 ? 0xA0 : 0x80;
+        const uint8_t highest = lead == 0xED ? 0x9F : 0xBF;
+        return continuation(1, lowest, highest) && continuation(2) ? 3 : 0;
+    }
+    if (lead < 0xF5) {
+        const uint8_t lowest = lead == 0xF0 ? 0x90 : 0x80;
+        const uint8_t highest = lead == 0xF4 ? 0x8F : 0xBF;
+        return continuation(1, lowest, highest) && continuation(2) && continuation(3) ? 4 : 0;
+    }
+    return 0;
 }
 
 } // namespace
@@ -40,36 +121,35 @@ void appendUtf8(std::string& out, char32_t cp)
 bool isValidUtf8(std::string_view bytes)
 {
     std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<uint8_t>(bytes[i]);
-        std::size_t length = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            cp = lead & 0x07;
-        } else {
-            return false;
+    uint64_t pendingLead = 0; // 0x80 when the last word ended in a lead byte
+    while (i < bytes.size() || pendingLead != 0) {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (bytes.size() - i >= 8) {
+                const ShortCharacters word = shortCharacters(loadWord(bytes.data() + i), pendingLead);
+                if (word.bad == 0) {
+                    pendingLead = word.lead >> 56;
+                    i += 8;
+                    continue;
+                }
+                if (pendingLead == 0) {
+                    // Skip the good bytes before the first bad one, less a lead byte just before it.
+                    const int goodBits = std::countr_zero(word.bad) & ~7;
+                    const bool endsInLead = goodBits > 0 && ((word.lead >> (goodBits - 1)) & 1) != 0;
+                    const std::size_t good = std::size_t(goodBits / 8) - (endsInLead ? 1 : 0);
+                    if (good > 0) {
+                        i += good;
+                        continue;
+                    }
+                }
+            }
+            if (pendingLead != 0) { // look again from that lead byte
+                pendingLead = 0;
+                --i;
+                continue;
+            }
         }
-        if (i + length > bytes.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto cont = static_cast<uint8_t>(bytes[i + k]);
-            if ((cont & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cont & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        const std::size_t length = utf8CharacterLength(bytes.data() + i, bytes.size() - i);
+        if (length == 0)
             return false;
         i += length;
     }
@@ -78,12 +158,35 @@ bool isValidUtf8(std::string_view bytes)
 
 std::string windows1251ToUtf8(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        const auto b = static_cast<uint8_t>(c);
-        appendUtf8(out, b < 0x80 ? char32_t{b} : kWindows1251High[b - 0x80]);
+    std::size_t size = bytes.size();
+    for (const char c : bytes)
+        size += kWindows1251ExtraBytes[static_cast<uint8_t>(c)];
+    // One spare byte takes the padding of the last four-byte copy.
+    std::string out(size + 1, '\0');
+    char* o = out.data();
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<uint8_t>(bytes[i]);
+        if (b < 0x80) {
+            // ASCII comes in runs: copy eight bytes at once when all are.
+            if (bytes.size() - i >= 8) {
+                const uint64_t word = loadWord(bytes.data() + i);
+                if ((word & kHighBits) == 0) {
+                    std::memcpy(o, &word, sizeof word);
+                    o += 8;
+                    i += 8;
+                    continue;
+                }
+            }
+            *o++ = static_cast<char>(b);
+        } else {
+            const Utf8Bytes& utf8 = kWindows1251HighUtf8[b - 0x80];
+            std::memcpy(o, utf8.bytes.data(), utf8.bytes.size());
+            o += utf8.length;
+        }
+        ++i;
     }
+    out.resize(size);
     return out;
 }
 

@@ -5,12 +5,14 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR="$ROOT/build"
 
 # To build and run the game, and to package it (cpack's library scan needs dpkg-dev and file;
-# dpkg-buildflags, also in dpkg-dev, gives the hardening flags).
+# dpkg-buildflags, also in dpkg-dev, gives the hardening flags; the core benchmarks need
+# Google Benchmark).
 BUILD_PACKAGES=(
   g++ cmake ninja-build
   qt6-base-dev qt6-multimedia-dev libgl-dev
   fonts-liberation2 fonts-dejavu-core
   dpkg-dev file
+  libbenchmark-dev
 )
 # To run the tests too: the desktop entry and metadata validators, man and groff for the
 # manual pages, readelf (binutils) for the programs' hardening and search paths.

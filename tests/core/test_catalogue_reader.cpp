@@ -85,6 +85,16 @@ private slots:
         QTest::newRow("quoted line end kept") << "\"a\nb\",c\n"
                                               << "a\nb"
                                               << "c";
+        // Long fields: the separator lies past the first eight or sixteen bytes.
+        QTest::newRow("long bare fields") << "abcdefghijklmnopq,rstuvwxyz0123456789abcdefghijklmn\n"
+                                          << "abcdefghijklmnopq"
+                                          << "rstuvwxyz0123456789abcdefghijklmn";
+        QTest::newRow("long bare fields ended by CR and CR LF") << "abcdefghijklmnopqrstu\rvwxyzabcdefghij  \r\n"
+                                                                << "abcdefghijklmnopqrstu"
+                                                                << "vwxyzabcdefghij";
+        QTest::newRow("long text after closing quote ignored") << "\"a\" junk junk junk junk junk,\"b\"\n"
+                                                               << "a"
+                                                               << "b";
     }
 
     void fieldGrammar()
@@ -270,6 +280,11 @@ private slots:
                                                                      << "\"описание,\r\nвторая\"" << false << 63;
         QTest::newRow("lone CR inside a quoted field") << "\n"
                                                        << "\"описание,\rвторая\"" << false << 63;
+        QTest::newRow("lone CR closing a quoted field") << "\n"
+                                                        << "\"описание\r\"" << false << 63;
+        QTest::newRow("LF and CR LF inside a quoted field of an LF file")
+            << "\n"
+            << "\"описание,\nвторая\r\nтретья\"" << false << 64;
     }
 
     void errorLines()
@@ -333,6 +348,29 @@ private slots:
             << QByteArray("\xAB\xB8\xEB\xEA\xE0\xBB \x97 \xA8\xE6 \xB9"
                           "1")
             << QByteArray() << QByteArray() << QByteArray("«ёлка» — Ёж №1");
+        // UTF-8 is checked a word of eight bytes at a time: characters across a word's
+        // end, and faults at its edges, decide as anywhere else.
+        QTest::newRow("utf-8, 2-byte character across eight bytes")
+            << QByteArray() << QByteArray("abcdefgёжз") << QByteArray() << QByteArray() << QByteArray("abcdefgёжз");
+        QTest::newRow("utf-8, long text of 2-, 3- and 4-byte characters")
+            << QByteArray() << QByteArray("\"Жёсткий диск — № 1, 40 ГБ 😀 — кэш 2 МБ\"") << QByteArray() << QByteArray()
+            << QByteArray("Жёсткий диск — № 1, 40 ГБ 😀 — кэш 2 МБ");
+        QTest::newRow("lead byte ending eight bytes, no continuation")
+            << QByteArray() << QByteArray("abcdefg\xD1z") << QByteArray() << QByteArray() << QByteArray("abcdefgСz");
+        QTest::newRow("continuation byte opening eight bytes")
+            << QByteArray() << QByteArray("abcdefgh\x91") << QByteArray() << QByteArray() << QByteArray("abcdefgh‘");
+        QTest::newRow("overlong 2-byte form") << QByteArray()
+                                              << QByteArray("ab\xC1\x81"
+                                                            "cd")
+                                              << QByteArray() << QByteArray() << QByteArray("abБЃcd");
+        QTest::newRow("surrogate") << QByteArray() << QByteArray("ab\xED\xA0\x80") << QByteArray() << QByteArray()
+                                   << QByteArray("abн\xC2\xA0Ђ");
+        QTest::newRow("past U+10FFFF") << QByteArray() << QByteArray("\xF4\x90\x80\x80") << QByteArray() << QByteArray()
+                                       << QByteArray("фђЂЂ");
+        // "Deskstar 60GXP диск, 7200 rpm" in Windows-1251: ASCII runs longer than eight bytes.
+        QTest::newRow("windows-1251 with long ASCII runs")
+            << QByteArray() << QByteArray("\"Deskstar 60GXP \xE4\xE8\xF1\xEA, 7200 rpm\"") << QByteArray()
+            << QByteArray() << QByteArray("Deskstar 60GXP диск, 7200 rpm");
         // What follows the 728th field is never read, so it cannot decide the encoding.
         QTest::newRow("stray byte on a line after the last field")
             << QByteArray() << QByteArray("января") << QByteArray() << QByteArray("\xFF\n") << QByteArray("января");
@@ -358,6 +396,37 @@ private slots:
         const auto error = read(prefix.toStdString() + fixture.text() + suffix.toStdString(), state);
         QVERIFY2(!error, error ? error->message().c_str() : "");
         QCOMPARE(state.MonthNames[1], expected.toStdString());
+    }
+
+    // The 728th field (hard disk 11's year) is the file's last bytes: no line end follows.
+    void lastFieldEndsTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("lastField");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QByteArray>("firstMonth"); // month 1 as read
+        QTest::newRow("bare") << QByteArray("7") << 7 << QByteArray("месяц 1");
+        QTest::newRow("trailing blanks") << QByteArray("7 \t ") << 7 << QByteArray("месяц 1");
+        QTest::newRow("quoted, never closed") << QByteArray("\"7") << 7 << QByteArray("месяц 1");
+        QTest::newRow("quoted, text after the quote") << QByteArray("\"7\" x") << 7 << QByteArray("месяц 1");
+        QTest::newRow("nineteen digits") << QByteArray("0000000000000000007") << 7 << QByteArray("месяц 1");
+        // A lead byte with nothing after it is not UTF-8: the file reads as Windows-1251.
+        QTest::newRow("lead byte last") << QByteArray("7\xD0") << 0 << QByteArray("РјРµСЃСЏС† 1");
+    }
+
+    void lastFieldEndsTheFile()
+    {
+        QFETCH(QByteArray, lastField);
+        QFETCH(int, year);
+        QFETCH(QByteArray, firstMonth);
+        auto fixture = makeCatalogueFixture();
+        fixture.fields[727] = lastField.toStdString();
+        std::string text = fixture.text();
+        text.pop_back();
+        GameState state;
+        const auto error = read(text, state);
+        QVERIFY2(!error, error ? error->message().c_str() : "");
+        QCOMPARE(int(state.HardDisks[11].MinYear), year);
+        QCOMPARE(state.MonthNames[1], firstMonth.toStdString());
     }
 
     void fileOnDisk()

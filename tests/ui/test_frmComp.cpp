@@ -126,9 +126,12 @@ private slots:
         // The money and date rows show the game's values from the start.
         QCOMPARE(f.rows(f.window.List5), QStringList({"Качок", "$1000", "Геймер", "2.01.2002", "Чайник"}));
 
-        // The first tick loaded the clock window, hidden, with the current time.
+        // The clock window is built when the player first looks at it, and then
+        // shows the time the first tick set.
+        QVERIFY(f.window.loadedClockWindow() == nullptr);
+        f.window.mnClock->trigger();
         frmClock* clock = f.window.loadedClockWindow();
-        QVERIFY(clock && clock->isHidden());
+        QVERIFY(clock && clock->isVisible());
         QCOMPARE(clock->Label1->text(), QStringLiteral("Воскресенье"));
         QCOMPARE(clock->Label4->text(), QStringLiteral(" 8:"));
         QCOMPARE(clock->Label2->text(), QStringLiteral("01"));
@@ -289,6 +292,8 @@ private slots:
         QFETCH(QString, caption);
         MainWindowFixture f;
         QCOMPARE(f.window.mnt[entry]->text(), caption);
+        f.window.mnClock->trigger();
+        QCOMPARE(f.window.loadedClockWindow()->Label2->text(), QStringLiteral("01"));
         f.window.mnt[entry]->trigger();
         QCOMPARE(int(f.game.state.TimeSpeed), entry);
         QCOMPARE(f.window.Timer1->interval(), interval);
@@ -332,6 +337,7 @@ private slots:
     void clockTextsRollWithTheirUnits()
     {
         MainWindowFixture f;
+        f.window.mnClock->trigger();
         frmClock* clock = f.window.loadedClockWindow();
         for (int i = 0; i < 58; ++i)
             f.window.clockTick();
@@ -362,7 +368,8 @@ private slots:
         QCOMPARE(clock->Label1->text(), QStringLiteral("Среда"));
     }
 
-    void closedClockWindowComesBackHiddenWithTheCurrentTime()
+    // Closed, the window is gone; shown again later, it has the time then.
+    void closedClockWindowComesBackWithTheCurrentTime()
     {
         MainWindowFixture f;
         f.window.mnClock->trigger();
@@ -372,8 +379,10 @@ private slots:
         QTRY_VERIFY(shown.isNull());
         f.setTime(1, 5, 13, 29, 3);
         f.window.clockTick();
+        QVERIFY(f.window.loadedClockWindow() == nullptr);
+        f.window.mnClock->trigger();
         frmClock* again = f.window.loadedClockWindow();
-        QVERIFY(again && again->isHidden());
+        QVERIFY(again && again->isVisible());
         QCOMPARE(again->Label1->text(), QStringLiteral("Среда"));
         QCOMPARE(again->Label4->text(), QStringLiteral(" 13:"));
         QCOMPARE(again->Label2->text(), QStringLiteral("30"));

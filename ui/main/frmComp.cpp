@@ -361,20 +361,25 @@ void frmComp::Timer1_Timer()
         clockTick();
 }
 
+// The clock window is built when first shown, filled from the game state then,
+// so a tick writes its labels only once it exists: start-up skips building it
+// (and its large font), and the fast speeds skip writing texts no one sees.
 void frmComp::clockTick()
 {
     const TickRolls rolls = advanceGameMinute(state_.Time);
-    frmClock& clock = clockWindow();
-    if (rolls.dayRolled) {
-        clock.setWeekday(QString::fromStdString(weekdayText(state_)));
-        clock.setLongDate(QString::fromStdString(longDateText(state_)));
-    }
     if (rolls.hourRolled) {
-        clock.setHourText(QString::fromStdString(hourText(state_.Time)));
         writeMoneyRow();
         writeDateRow();
     }
-    clock.setMinutes(QString::fromStdString(minutesText(state_.Time)));
+    if (!clock_)
+        return;
+    if (rolls.dayRolled) {
+        clock_->setWeekday(QString::fromStdString(weekdayText(state_)));
+        clock_->setLongDate(QString::fromStdString(longDateText(state_)));
+    }
+    if (rolls.hourRolled)
+        clock_->setHourText(QString::fromStdString(hourText(state_.Time)));
+    clock_->setMinutes(QString::fromStdString(minutesText(state_.Time)));
 }
 
 void frmComp::writeMoneyRow()

@@ -499,6 +499,26 @@ private slots:
         QCOMPARE(labels.pixelColor(labels.width() - 3, labels.height() - 2), QColor(Qt::white));
     }
 
+    // The 200-pixel tile repeats from the top left corner, cut at the window's edges.
+    void backgroundIsTheTileRepeated()
+    {
+        MainWindowFixture f;
+        const QImage tile(QStringLiteral(":/pictures/tile.png"));
+        QCOMPARE(tile.size(), QSize(200, 200));
+        const QImage shown = f.surface()->grab().toImage();
+        QCOMPARE(shown.size(), QSize(640, 512));
+        // Bare spots: left of the frames, between them, and the bottom right corner.
+        const QPoint spots[] = {{3, 3}, {5, 250}, {270, 100}, {270, 420}, {630, 505}, {632, 300}, {410, 188}};
+        for (const QPoint& at : spots) {
+            QVERIFY2(f.surface()->childAt(at) == nullptr, qPrintable(QString("%1,%2").arg(at.x()).arg(at.y())));
+            QCOMPARE(shown.pixelColor(at), tile.pixelColor(at.x() % 200, at.y() % 200));
+        }
+        // A part painted alone lines up with the rest.
+        QVERIFY(f.surface()->childAt(QPoint(271, 199)) == nullptr);
+        const QImage again = f.surface()->grab(QRect(266, 194, 10, 10)).toImage();
+        QCOMPARE(again.pixelColor(5, 5), tile.pixelColor(71, 199));
+    }
+
     void lotteryQuestionAnsweredNoChangesNothing()
     {
         MainWindowFixture f;

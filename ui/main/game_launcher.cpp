@@ -35,7 +35,7 @@ int runGame(const QString& applicationFolder)
     QtSystemAccess system(applicationFolder);
     QtMessageBoxes messages;
     SystemRandom random;
-    QtSoundPlayer sounds(system.soundFolder());
+    QtSoundPlayer sounds(system.soundFolder(), system.soundModulePath());
     Services services{messages, random, sounds};
 
     GameState state;

@@ -107,6 +107,9 @@ private slots:
         QCOMPARE(f.window.Command2->geometry(), twipsRect(240, 720, 3255, 375));
         QCOMPARE(f.window.Command2->parentWidget(), f.window.Frame3);
         QCOMPARE(f.window.Frame1->title(), QStringLiteral("Конфигурация ПК"));
+        // The leisure picture ships at the size it is shown, so nothing scales it at start.
+        QCOMPARE(f.window.Image1->size(), QSize(57, 68));
+        QCOMPARE(f.window.Image1->pixmap().size(), QSize(57, 68));
 
         QCOMPARE(f.rows(f.window.List1[1]),
                  QStringList({"Корпус", "Процессор", "Память", "Винчестер", "Видеокарта", "Монитор", "Аудиокарта",

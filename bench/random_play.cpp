@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
     }
     vostal::ui::QtMessageBoxes messages;
     vostal::test::SeededRandom random(seed);
-    vostal::ui::QtSoundPlayer sounds(QString{});
+    vostal::ui::QtSoundPlayer sounds(QString{}, QString{});
     vostal::ui::Services services{messages, random, sounds};
     vostal::ui::frmComp window(state, services);
     window.Timer1->stop();

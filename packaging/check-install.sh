@@ -4,16 +4,18 @@
 # the programs, the checker on the installed catalogue, and the installed game
 # starting with its data (and naming the installed path without it).
 #
-#   check-install.sh CMAKE BUILD_DIR BINDIR GAME_DATADIR DATAROOTDIR APPSTREAM_ID MANDIR DOCDIR
+#   check-install.sh CMAKE BUILD_DIR BINDIR GAME_DATADIR DATAROOTDIR APPSTREAM_ID MANDIR DOCDIR SOUND_MODULE
+#
+# SOUND_MODULE: the sound module's path in the prefix.
 #
 # Everything happens in a fresh temporary folder, removed at the end; no root needed.
 set -eu
 
-if [ $# -ne 8 ]; then
-    echo "usage: $0 CMAKE BUILD_DIR BINDIR GAME_DATADIR DATAROOTDIR APPSTREAM_ID MANDIR DOCDIR" >&2
+if [ $# -ne 9 ]; then
+    echo "usage: $0 CMAKE BUILD_DIR BINDIR GAME_DATADIR DATAROOTDIR APPSTREAM_ID MANDIR DOCDIR SOUND_MODULE" >&2
     exit 2
 fi
-cmake=$1 build=$2 bindir=$3 gamedata=$4 share=$5 appstream_id=$6 mandir=$7 docdir=$8
+cmake=$1 build=$2 bindir=$3 gamedata=$4 share=$5 appstream_id=$6 mandir=$7 docdir=$8 sound_module=$9
 source_dir=$(cd "$(dirname "$0")/.." && pwd -P)
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/vostal-install.XXXXXX")
@@ -41,6 +43,12 @@ for program in vostal vostal-goods-check; do
         fail "$bindir/$program is not installed as an executable"
 done
 [ -s "$prefix/$gamedata/Goods.txt" ] || fail "$gamedata/Goods.txt is not installed"
+# The game opens it at its first sound; only it links Qt Multimedia.
+[ -f "$prefix/$sound_module" ] || fail "$sound_module is not installed"
+readelf -dW "$prefix/$sound_module" | grep -q 'NEEDED.*libQt6Multimedia' ||
+    fail "$sound_module does not link Qt Multimedia"
+! readelf -dW "$prefix/$bindir/vostal" | grep -q 'NEEDED.*libQt6Multimedia' ||
+    fail "$bindir/vostal links Qt Multimedia itself: it would map it at every start"
 for sound in "$source_dir"/data/Media/*.wav; do
     name=$(basename "$sound")
     cmp -s "$sound" "$prefix/$gamedata/Media/$name" || fail "$gamedata/Media/$name is missing or differs"

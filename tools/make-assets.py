@@ -209,6 +209,41 @@ class Canvas:
                 for p in self.px]
 
 
+def downsample(canvas, w, h):
+    """The canvas averaged down to w x h, each target pixel the exact area mean of
+    the source pixels it covers (a box filter, as a smooth downscale does).
+    Opaque canvases only: colours are averaged without alpha weighting."""
+    sx, sy = canvas.w / float(w), canvas.h / float(h)
+
+    def spans(n, step, size):
+        # (source index, weight) pairs covering target cell n along one axis.
+        lo, hi = n * step, (n + 1) * step
+        out = []
+        for i in range(int(math.floor(lo)), min(int(math.ceil(hi)), size)):
+            wgt = min(hi, i + 1) - max(lo, i)
+            if wgt > 0:
+                out.append((i, wgt))
+        return out
+
+    xs = [spans(x, sx, canvas.w) for x in range(w)]
+    out = Canvas(w, h)
+    for y in range(h):
+        ys = spans(y, sy, canvas.h)
+        for x in range(w):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            total = 0.0
+            for j, wy in ys:
+                row = j * canvas.w
+                for i, wx in xs[x]:
+                    wgt = wx * wy
+                    p = canvas.px[row + i]
+                    for k in range(4):
+                        acc[k] += p[k] * wgt
+                    total += wgt
+            out.px[y * w + x] = [v / total for v in acc]
+    return out
+
+
 def to_palette(canvas, max_colours):
     """Turn an exact-colour canvas into palette indices; transparent first."""
     palette, index, data = [], {}, []
@@ -546,7 +581,10 @@ def make_leisure():
     for i in range(5):
         c.rect(x0 + 9 + i * 8, y0 + 36, x0 + 14 + i * 8, y0 + ch - 3, g(0.18), 4)
 
-    write_png(os.path.join(PICTURES, 'leisure.png'), W, H, 'L', c.bytes_grey())
+    # Drawn at 250 x 380 and shipped at the 57 x 68 pixels the main window shows it
+    # at (855 x 1020 twips), so the game never scales it down at start.
+    SW, SH = 57, 68
+    write_png(os.path.join(PICTURES, 'leisure.png'), SW, SH, 'L', downsample(c, SW, SH).bytes_grey())
 
 
 # -------------------------------------------------------------------- tile

@@ -107,6 +107,9 @@ private slots:
         QCOMPARE(f.window.Command2->geometry(), twipsRect(240, 720, 3255, 375));
         QCOMPARE(f.window.Command2->parentWidget(), f.window.Frame3);
         QCOMPARE(f.window.Frame1->title(), QStringLiteral("Конфигурация ПК"));
+        // The leisure picture ships at the size it is shown, so nothing scales it at start.
+        QCOMPARE(f.window.Image1->size(), QSize(57, 68));
+        QCOMPARE(f.window.Image1->pixmap().size(), QSize(57, 68));
 
         QCOMPARE(f.rows(f.window.List1[1]),
                  QStringList({"Корпус", "Процессор", "Память", "Винчестер", "Видеокарта", "Монитор", "Аудиокарта",
@@ -126,9 +129,12 @@ private slots:
         // The money and date rows show the game's values from the start.
         QCOMPARE(f.rows(f.window.List5), QStringList({"Качок", "$1000", "Геймер", "2.01.2002", "Чайник"}));
 
-        // The first tick loaded the clock window, hidden, with the current time.
+        // The clock window is built when the player first looks at it, and then
+        // shows the time the first tick set.
+        QVERIFY(f.window.loadedClockWindow() == nullptr);
+        f.window.mnClock->trigger();
         frmClock* clock = f.window.loadedClockWindow();
-        QVERIFY(clock && clock->isHidden());
+        QVERIFY(clock && clock->isVisible());
         QCOMPARE(clock->Label1->text(), QStringLiteral("Воскресенье"));
         QCOMPARE(clock->Label4->text(), QStringLiteral(" 8:"));
         QCOMPARE(clock->Label2->text(), QStringLiteral("01"));
@@ -289,6 +295,8 @@ private slots:
         QFETCH(QString, caption);
         MainWindowFixture f;
         QCOMPARE(f.window.mnt[entry]->text(), caption);
+        f.window.mnClock->trigger();
+        QCOMPARE(f.window.loadedClockWindow()->Label2->text(), QStringLiteral("01"));
         f.window.mnt[entry]->trigger();
         QCOMPARE(int(f.game.state.TimeSpeed), entry);
         QCOMPARE(f.window.Timer1->interval(), interval);
@@ -332,6 +340,7 @@ private slots:
     void clockTextsRollWithTheirUnits()
     {
         MainWindowFixture f;
+        f.window.mnClock->trigger();
         frmClock* clock = f.window.loadedClockWindow();
         for (int i = 0; i < 58; ++i)
             f.window.clockTick();
@@ -362,7 +371,8 @@ private slots:
         QCOMPARE(clock->Label1->text(), QStringLiteral("Среда"));
     }
 
-    void closedClockWindowComesBackHiddenWithTheCurrentTime()
+    // Closed, the window is gone; shown again later, it has the time then.
+    void closedClockWindowComesBackWithTheCurrentTime()
     {
         MainWindowFixture f;
         f.window.mnClock->trigger();
@@ -372,8 +382,10 @@ private slots:
         QTRY_VERIFY(shown.isNull());
         f.setTime(1, 5, 13, 29, 3);
         f.window.clockTick();
+        QVERIFY(f.window.loadedClockWindow() == nullptr);
+        f.window.mnClock->trigger();
         frmClock* again = f.window.loadedClockWindow();
-        QVERIFY(again && again->isHidden());
+        QVERIFY(again && again->isVisible());
         QCOMPARE(again->Label1->text(), QStringLiteral("Среда"));
         QCOMPARE(again->Label4->text(), QStringLiteral(" 13:"));
         QCOMPARE(again->Label2->text(), QStringLiteral("30"));
@@ -488,6 +500,26 @@ private slots:
         QCOMPARE(values.pixelColor(values.width() - 3, values.height() - 2), kGrey);
         const QImage labels = f.window.List1[0]->viewport()->grab().toImage();
         QCOMPARE(labels.pixelColor(labels.width() - 3, labels.height() - 2), QColor(Qt::white));
+    }
+
+    // The 200-pixel tile repeats from the top left corner, cut at the window's edges.
+    void backgroundIsTheTileRepeated()
+    {
+        MainWindowFixture f;
+        const QImage tile(QStringLiteral(":/pictures/tile.png"));
+        QCOMPARE(tile.size(), QSize(200, 200));
+        const QImage shown = f.surface()->grab().toImage();
+        QCOMPARE(shown.size(), QSize(640, 512));
+        // Bare spots: left of the frames, between them, and the bottom right corner.
+        const QPoint spots[] = {{3, 3}, {5, 250}, {270, 100}, {270, 420}, {630, 505}, {632, 300}, {410, 188}};
+        for (const QPoint& at : spots) {
+            QVERIFY2(f.surface()->childAt(at) == nullptr, qPrintable(QString("%1,%2").arg(at.x()).arg(at.y())));
+            QCOMPARE(shown.pixelColor(at), tile.pixelColor(at.x() % 200, at.y() % 200));
+        }
+        // A part painted alone lines up with the rest.
+        QVERIFY(f.surface()->childAt(QPoint(271, 199)) == nullptr);
+        const QImage again = f.surface()->grab(QRect(266, 194, 10, 10)).toImage();
+        QCOMPARE(again.pixelColor(5, 5), tile.pixelColor(71, 199));
     }
 
     void lotteryQuestionAnsweredNoChangesNothing()

@@ -126,6 +126,23 @@ private slots:
         QCOMPARE(QString::fromStdString(QtSystemAccess(binary).programFolder()), QDir(data).canonicalPath());
         QCOMPARE(QString::fromStdString(QtSystemAccess(binary).systemFolder()), QDir(data).canonicalPath());
     }
+
+    // The sound module stands beside a build tree's binary, in the library folder of an installed game.
+    void soundModuleOfABuildTreeAndOfAnInstalledGame()
+    {
+        QTemporaryDir prefix;
+        QDir(prefix.path()).mkpath("bin");
+        const QString binary = prefix.filePath("bin");
+        QCOMPARE(QtSystemAccess(binary).soundModulePath(), binary + "/libvostal-sound.so");
+        const QString modules = QDir::cleanPath(binary + "/" VOSTAL_MODULE_DIR_FROM_BINARY);
+        QVERIFY(QDir().mkpath(modules));
+        // A folder without the module is not where it stands.
+        QCOMPARE(QtSystemAccess(binary).soundModulePath(), binary + "/libvostal-sound.so");
+        QFile module(modules + "/libvostal-sound.so");
+        QVERIFY(module.open(QIODevice::WriteOnly));
+        module.close();
+        QCOMPARE(QtSystemAccess(binary).soundModulePath(), QDir(modules).canonicalPath() + "/libvostal-sound.so");
+    }
 };
 
 int main(int argc, char* argv[])

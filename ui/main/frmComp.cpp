@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 
@@ -28,7 +27,6 @@ namespace {
 // The window's layout, in twips; controls inside a frame are placed relative to it.
 constexpr int kClientWidth = 9600;
 constexpr int kClientHeight = 7680;
-constexpr int kTilePixels = 200;
 
 constexpr TwipsPlace kPicture1{4200, 4500, 5175, 2955};
 constexpr TwipsPlace kFrame5{4200, 2880, 5175, 1455};
@@ -322,20 +320,10 @@ void frmComp::load()
     }
 }
 
-// Paints the tile across the window's persistent background, cut at its edges.
+// The tile repeats across the window's background, cut at its edges.
 void frmComp::tileBackground()
 {
-    const QPixmap tile = Image2->pixmap();
-    const QSize client = twipsSize(kClientWidth, kClientHeight);
-    QPixmap background(client);
-    background.fill(kMidGrey);
-    QPainter painter(&background);
-    const int step = twipsToPixels(pixelsToTwips(kTilePixels));
-    for (int y = 0; y <= client.height(); y += step)
-        for (int x = 0; x <= client.width(); x += step)
-            painter.drawPixmap(x, y, tile);
-    painter.end();
-    surface_->setBackground(background);
+    surface_->setBackgroundTile(Image2->pixmap());
 }
 
 // The pacer is set before the timer restarts, so no expiry at the new speed is
@@ -363,20 +351,25 @@ void frmComp::Timer1_Timer()
         clockTick();
 }
 
+// The clock window is built when first shown, filled from the game state then,
+// so a tick writes its labels only once it exists: start-up skips building it
+// (and its large font), and the fast speeds skip writing texts no one sees.
 void frmComp::clockTick()
 {
     const TickRolls rolls = advanceGameMinute(state_.Time);
-    frmClock& clock = clockWindow();
-    if (rolls.dayRolled) {
-        clock.setWeekday(QString::fromStdString(weekdayText(state_)));
-        clock.setLongDate(QString::fromStdString(longDateText(state_)));
-    }
     if (rolls.hourRolled) {
-        clock.setHourText(QString::fromStdString(hourText(state_.Time)));
         writeMoneyRow();
         writeDateRow();
     }
-    clock.setMinutes(QString::fromStdString(minutesText(state_.Time)));
+    if (!clock_)
+        return;
+    if (rolls.dayRolled) {
+        clock_->setWeekday(QString::fromStdString(weekdayText(state_)));
+        clock_->setLongDate(QString::fromStdString(longDateText(state_)));
+    }
+    if (rolls.hourRolled)
+        clock_->setHourText(QString::fromStdString(hourText(state_.Time)));
+    clock_->setMinutes(QString::fromStdString(minutesText(state_.Time)));
 }
 
 void frmComp::writeMoneyRow()

@@ -44,7 +44,7 @@ public:
     void setMonotonicClock(MonotonicClock clock);
     // Rewrites the money row; the shop calls it after a trade.
     void writeMoneyRow();
-    // The clock window, loaded hidden when it is not loaded.
+    // The clock window, loaded hidden with the current time when it is not loaded.
     frmClock& clockWindow();
     // The clock window if it is loaded, without loading it.
     frmClock* loadedClockWindow() const { return clock_; }

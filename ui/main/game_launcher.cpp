@@ -2,6 +2,12 @@
 
 #include "core/startup.h"
 #include "ui/main/frmComp.h"
+#include "ui/services/message_boxes.h"
+#include "ui/services/qt_system_access.h"
+#include "ui/services/sound_player.h"
+#include "ui/services/system_random.h"
+
+#include <QApplication>
 
 namespace vostal::ui {
 
@@ -22,6 +28,21 @@ bool GameLauncher::start()
     mainWindow_ = std::make_unique<frmComp>(state_, services_);
     mainWindow_->show();
     return true;
+}
+
+int runGame(const QString& applicationFolder)
+{
+    QtSystemAccess system(applicationFolder);
+    QtMessageBoxes messages;
+    SystemRandom random;
+    QtSoundPlayer sounds(system.soundFolder(), system.soundModulePath());
+    Services services{messages, random, sounds};
+
+    GameState state;
+    GameLauncher launcher(state, system, services);
+    if (!launcher.start())
+        return 1;
+    return QApplication::exec();
 }
 
 } // namespace vostal::ui

@@ -4,6 +4,8 @@
 #include "core/system_access.h"
 #include "ui/services/services.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace vostal::ui {
@@ -27,5 +29,11 @@ private:
     Services& services_;
     std::unique_ptr<frmComp> mainWindow_;
 };
+
+// The whole game once QApplication stands with the game's look: the real
+// services, the start-up and the event loop; returns the exit code. main() runs
+// it, and so does the start-up benchmark, so both measure the same code.
+// applicationFolder: the folder of the game binary.
+int runGame(const QString& applicationFolder);
 
 } // namespace vostal::ui

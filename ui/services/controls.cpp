@@ -58,18 +58,20 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
     emit mouseDown(event->globalPosition().toPoint());
 }
 
-void WindowSurface::setBackground(const QPixmap& background)
+void WindowSurface::setBackgroundTile(const QPixmap& tile)
 {
-    background_ = background;
+    tile_ = tile;
     update();
 }
 
-void WindowSurface::paintEvent(QPaintEvent*)
+// Tiled at paint time: a window-sized picture drawn once would cost more to make
+// and to keep than the tile's few copies cost at each paint.
+void WindowSurface::paintEvent(QPaintEvent* event)
 {
-    if (background_.isNull())
+    if (tile_.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
+    painter.drawTiledPixmap(event->rect(), tile_, event->rect().topLeft());
 }
 
 // Presses on a control that ignores them (a frame, say) travel up to the surface;

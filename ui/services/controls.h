@@ -55,14 +55,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-// A window's own surface: paints its persistent background and reports clicks
-// that land on the surface itself, not on one of its controls.
+// A window's own surface: paints its background, a tile repeated from the top
+// left corner, and reports clicks that land on the surface itself, not on one of
+// its controls.
 class WindowSurface : public QWidget {
     Q_OBJECT
 
 public:
     using QWidget::QWidget;
-    void setBackground(const QPixmap& background);
+    void setBackgroundTile(const QPixmap& tile);
 
 signals:
     void clicked();
@@ -73,7 +74,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QPixmap background_;
+    QPixmap tile_;
     bool pressed_ = false;
 };
 

@@ -24,7 +24,10 @@ QString locateProgramFolder(const QString& applicationFolder)
 
 } // namespace
 
-QtSystemAccess::QtSystemAccess(QString applicationFolder) : programFolder_(locateProgramFolder(applicationFolder)) {}
+QtSystemAccess::QtSystemAccess(QString applicationFolder)
+    : applicationFolder_(std::move(applicationFolder)), programFolder_(locateProgramFolder(applicationFolder_))
+{
+}
 
 std::string QtSystemAccess::programFolder() const
 {
@@ -48,6 +51,18 @@ std::string QtSystemAccess::systemFolder() const
 QString QtSystemAccess::soundFolder() const
 {
     return QDir(QString::fromStdString(systemFolder())).filePath(QStringLiteral("Media"));
+}
+
+QString QtSystemAccess::soundModulePath() const
+{
+    const QString name = QStringLiteral(VOSTAL_SOUND_MODULE);
+    const QString relative = QStringLiteral(VOSTAL_MODULE_DIR_FROM_BINARY);
+    if (!relative.isEmpty()) {
+        const QFileInfo installed(QDir(applicationFolder_).filePath(relative + QLatin1Char('/') + name));
+        if (installed.isFile())
+            return installed.canonicalFilePath();
+    }
+    return QDir(applicationFolder_).filePath(name);
 }
 
 std::string QtSystemAccess::firstMatch(const std::string& pattern)

@@ -24,8 +24,12 @@ public:
 
     // The folder played sounds are looked up in: Media/ of the system folder.
     QString soundFolder() const;
+    // The sound module's file: in a build tree beside the binary; in an installed
+    // game in the game's library folder, found from the binary like the data.
+    QString soundModulePath() const;
 
 private:
+    QString applicationFolder_;
     QString programFolder_;
     QStringList matches_;
     qsizetype nextIndex_ = 0;

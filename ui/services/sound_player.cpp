@@ -1,16 +1,13 @@
 #include "sound_player.h"
 
-#include <QAudioDevice>
 #include <QDir>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
 namespace vostal::ui {
 
-QtSoundPlayer::QtSoundPlayer(QString soundFolder, QObject* parent)
-    : QObject(parent), soundFolder_(std::move(soundFolder))
+QtSoundPlayer::QtSoundPlayer(QString soundFolder, QString modulePath, QObject* parent)
+    : QObject(parent), soundFolder_(std::move(soundFolder)), modulePath_(std::move(modulePath))
 {
 }
 
@@ -20,23 +17,18 @@ void QtSoundPlayer::playAsync(const QString& bareName)
     if (bareName.isEmpty() || bareName.contains(QLatin1Char('/')) || bareName.contains(QLatin1Char('\\')))
         return;
     const QFileInfo file(QDir(soundFolder_).filePath(bareName));
-    if (!file.isFile() || QMediaDevices::audioOutputs().isEmpty())
+    if (!file.isFile())
         return;
-
-    // Each click gets its own effect, so sounds may overlap; it deletes itself
-    // once it has played or failed to load.
-    auto* effect = new QSoundEffect(this);
-    connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-        if (effect->status() == QSoundEffect::Ready)
-            effect->play();
-        else if (effect->status() == QSoundEffect::Error)
-            effect->deleteLater();
-    });
-    connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-        if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
-            effect->deleteLater();
-    });
-    effect->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    if (!moduleTried_) {
+        moduleTried_ = true;
+        // Never unloaded: effects the module made may still be playing.
+        QLibrary module(modulePath_);
+        play_ = reinterpret_cast<PlayWavFunction>(module.resolve(kPlayWavSymbol));
+        if (!play_)
+            qWarning("No sound: %s", qPrintable(module.errorString()));
+    }
+    if (play_)
+        play_(this, file.absoluteFilePath().toUtf8().constData());
 }
 
 } // namespace vostal::ui

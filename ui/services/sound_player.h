@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/services/sound_module.h"
+
 #include <QObject>
 #include <QString>
 
@@ -12,15 +14,22 @@ public:
     virtual void playAsync(const QString& bareName) = 0;
 };
 
-// Looks the name up in the sound folder and plays it with QSoundEffect. An empty
-// name, a missing file or a machine without audio output plays nothing, silently.
+// Looks the name up in the sound folder and plays it with the sound module,
+// opened at the first sound there is to play. An empty name, a missing file, a
+// missing module or a machine without audio output plays nothing, silently.
 class QtSoundPlayer final : public QObject, public SoundPlayer {
 public:
-    explicit QtSoundPlayer(QString soundFolder, QObject* parent = nullptr);
+    // modulePath: the sound module's file (QtSystemAccess::soundModulePath()).
+    QtSoundPlayer(QString soundFolder, QString modulePath, QObject* parent = nullptr);
     void playAsync(const QString& bareName) override;
+    // Whether the module has been opened: it is, from the first sound played on.
+    bool moduleLoaded() const { return play_ != nullptr; }
 
 private:
     QString soundFolder_;
+    QString modulePath_;
+    PlayWavFunction play_ = nullptr;
+    bool moduleTried_ = false;
 };
 
 } // namespace vostal::ui

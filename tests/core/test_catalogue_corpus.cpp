@@ -1,0 +1,126 @@
+// Replays the fuzzer's corpus (tests/fuzz/corpus/) through the reader the game uses:
+// every file is read, or refused with an error that names a field and a line, never
+// a crash or a stray exception. The seeds also keep the outcome they were made for.
+
+#include "core/catalogue_reader.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <map>
+
+using namespace vostal;
+
+namespace {
+
+const QString kCorpus = QStringLiteral(VOSTAL_SOURCE_DIR "/tests/fuzz/corpus");
+
+// What a seed was made to show: read whole (fault "ok" and the last hard disk's name,
+// which lands there only when all 728 fields were split and decoded right), or refused
+// at a field and line.
+struct Outcome {
+    const char* fault;
+    int fieldNumber;
+    int line;
+    const char* lastDiskName;
+};
+
+const std::map<QString, Outcome> kSeeds = {
+    {"valid_utf8.txt", {"ok", 0, 0, "Диск 11"}},
+    {"valid_cp1251.txt", {"ok", 0, 0, "Диск 11"}},
+    {"bom_utf8.txt", {"ok", 0, 0, "Диск 11"}},
+    {"crlf.txt", {"ok", 0, 0, "Диск 11"}},
+    {"cr_only.txt", {"ok", 0, 0, "Диск 11"}},
+    {"one_field_a_line.txt", {"ok", 0, 0, "Диск 11"}},
+    {"quoted_spanning_lines.txt", {"ok", 0, 0, "Диск 11"}},
+    {"blanks_and_junk_after_quote.txt", {"ok", 0, 0, "Диск 11"}},
+    {"number_bounds.txt", {"ok", 0, 0, "Диск 11"}},
+    {"long_zero_runs.txt", {"ok", 0, 0, "Диск 11"}},
+    {"not_numbers.txt", {"ok", 0, 0, "Диск 11"}},
+    {"stray_byte_after_last_field.txt", {"ok", 0, 0, "Диск 11"}},
+    // Not UTF-8, so the whole file reads as Windows-1251.
+    {"invalid_utf8_in_field.txt", {"ok", 0, 0, "Р”РёСЃРє 11"}},
+    {"empty.txt", {"end", 1, 1, ""}},
+    {"bom_only.txt", {"end", 1, 1, ""}},
+    {"empty_fields.txt", {"end", 728, 728, ""}},
+    {"truncated_months.txt", {"end", 8, 8, ""}},
+    {"truncated_in_quote.txt", {"end", 385, 84, ""}},
+    {"overflow_price.txt", {"overflow", 15, 13, ""}},
+    {"overflow_negative_price.txt", {"overflow", 15, 13, ""}},
+    {"overflow_long_digits.txt", {"overflow", 15, 13, ""}},
+    {"overflow_chance.txt", {"overflow", 16, 13, ""}},
+    {"overflow_year.txt", {"overflow", 17, 13, ""}},
+};
+
+QString faultName(const std::optional<CatalogueError>& error)
+{
+    if (!error)
+        return "ok";
+    switch (error->fault) {
+    case CatalogueFault::EndOfFile: return "end";
+    case CatalogueFault::Overflow: return "overflow";
+    case CatalogueFault::FileNotFound: return "not found";
+    case CatalogueFault::CannotOpen: return "cannot open";
+    }
+    return "?";
+}
+
+} // namespace
+
+class TestCatalogueCorpus : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everySeedIsInTheCorpus()
+    {
+        for (const auto& [name, outcome] : kSeeds)
+            QVERIFY2(QFile::exists(kCorpus + "/" + name), qPrintable(name));
+    }
+
+    void everyFileReadsOrIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QStringList files = QDir(kCorpus).entryList(QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= int(kSeeds.size()));
+        for (const QString& name : files)
+            QTest::newRow(qPrintable(name)) << kCorpus + "/" + name;
+    }
+
+    void everyFileReadsOrIsRefused()
+    {
+        QFETCH(QString, path);
+        const std::string file = path.toStdString();
+        GameState state;
+        std::optional<CatalogueError> error;
+        try {
+            error = loadCatalogueFile(file, state);
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        } catch (...) {
+            QFAIL("an exception that is not a std::exception");
+        }
+        if (error) {
+            QVERIFY2(error->fault == CatalogueFault::EndOfFile || error->fault == CatalogueFault::Overflow,
+                     qPrintable(faultName(error)));
+            QVERIFY(error->fieldNumber >= 1 && error->fieldNumber <= kCatalogueFieldCount);
+            QCOMPARE(error->fieldsRead, error->fieldNumber - 1);
+            QVERIFY(error->line >= 1);
+            QVERIFY(error->message().find(file) != std::string::npos);
+        }
+
+        const auto seed = kSeeds.find(QFileInfo(path).fileName());
+        if (seed == kSeeds.end())
+            return; // a find of the fuzzer: not crashing is what it is kept for
+        const Outcome& expected = seed->second;
+        QCOMPARE(faultName(error), QString(expected.fault));
+        if (error) {
+            QCOMPARE(error->fieldNumber, expected.fieldNumber);
+            QCOMPARE(error->line, expected.line);
+        } else {
+            QCOMPARE(state.HardDisks[11].Name, std::string(expected.lastDiskName));
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCatalogueCorpus)
+#include "test_catalogue_corpus.moc"

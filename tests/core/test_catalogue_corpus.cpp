@@ -42,7 +42,8 @@ const std::map<QString, Outcome> kSeeds = {
     {"invalid_utf8_in_field.txt", {"ok", 0, 0, "Р”РёСЃРє 11"}},
     {"empty.txt", {"end", 1, 1, ""}},
     {"bom_only.txt", {"end", 1, 1, ""}},
-    {"empty_fields.txt", {"end", 728, 728, ""}},
+    // 728 line ends are 728 empty fields, the last one ending the file.
+    {"empty_fields.txt", {"ok", 0, 0, ""}},
     {"truncated_months.txt", {"end", 8, 8, ""}},
     {"truncated_in_quote.txt", {"end", 385, 84, ""}},
     {"overflow_price.txt", {"overflow", 15, 13, ""}},

@@ -4,11 +4,7 @@
 //   build/bench/random_play [actions] [seed]     (default 100000 and 1)
 
 #include "../tests/support/random_play.h"
-#include "core/startup.h"
-#include "ui/services/application.h"
-#include "ui/services/message_boxes.h"
-#include "ui/services/qt_system_access.h"
-#include "ui/services/sound_player.h"
+#include "bench_game.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,28 +15,20 @@
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vostal::bench::preferOffscreen();
     QApplication app(argc, argv);
     vostal::ui::setUpApplication(app);
     const long actions = argc > 1 ? std::atol(argv[1]) : 100000;
     const auto seed = static_cast<uint32_t>(argc > 2 ? std::atol(argv[2]) : 1);
 
-    vostal::ui::QtSystemAccess system(QStringLiteral(VOSTAL_SOURCE_DIR "/data"));
-    vostal::GameState state;
-    if (const auto error = vostal::Main(state, system)) {
-        std::fprintf(stderr, "%s\n", error->message().c_str());
-        return 1;
-    }
-    vostal::ui::QtMessageBoxes messages;
     vostal::test::SeededRandom random(seed);
-    vostal::ui::QtSoundPlayer sounds(QString{}, QString{});
-    vostal::ui::Services services{messages, random, sounds};
-    vostal::ui::frmComp window(state, services);
-    window.Timer1->stop();
-    window.show();
+    vostal::bench::BenchGame game(random);
+    if (!game.start())
+        return 1;
+    game.window->show();
+    const vostal::GameState& state = game.state;
 
-    vostal::test::RandomPlayer player(state, services, window, seed);
+    vostal::test::RandomPlayer player(game.state, game.services(), *game.window, seed);
     QElapsedTimer clock;
     clock.start();
     for (long i = 0; i < actions; ++i) {

@@ -7,12 +7,7 @@
 // An opening counts from construction to the first complete paint; a closing is
 // the close and the destruction. Rounds alternate between the two dialogs.
 
-#include "core/startup.h"
-#include "ui/main/frmComp.h"
-#include "ui/services/application.h"
-#include "ui/services/message_boxes.h"
-#include "ui/services/qt_system_access.h"
-#include "ui/services/sound_player.h"
+#include "bench_game.h"
 #include "ui/services/system_random.h"
 #include "ui/shop/frmUpgrade.h"
 
@@ -124,28 +119,21 @@ std::pair<double, double> openAndClose(Make make)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vostal::bench::preferOffscreen();
     QApplication app(argc, argv);
     vostal::ui::setUpApplication(app);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
 
-    vostal::ui::QtSystemAccess system(QStringLiteral(VOSTAL_SOURCE_DIR "/data"));
-    vostal::GameState state;
-    if (const auto error = vostal::Main(state, system)) {
-        std::fprintf(stderr, "%s\n", error->message().c_str());
-        return 1;
-    }
-    vostal::ui::QtMessageBoxes messages;
     vostal::ui::SystemRandom random;
-    vostal::ui::QtSoundPlayer sounds(QString{}, QString{});
-    vostal::ui::Services services{messages, random, sounds};
-    vostal::ui::frmComp window(state, services);
-    window.Timer1->stop();
-    window.show();
+    vostal::bench::BenchGame game(random);
+    if (!game.start())
+        return 1;
+    game.window->show();
 
-    const auto shop = [&] { return std::make_unique<vostal::ui::frmUpgrade>(state, services, window); };
-    const auto bare = [&] { return bareDialog(&window); };
+    const auto shop = [&] {
+        return std::make_unique<vostal::ui::frmUpgrade>(game.state, game.services(), *game.window);
+    };
+    const auto bare = [&] { return bareDialog(game.window.get()); };
     // One of each first, so fonts and styles are loaded before anything counts.
     openAndClose(shop);
     openAndClose(bare);

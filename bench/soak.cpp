@@ -3,14 +3,13 @@
 // the date row and the clock window's texts, and that the year only ever went
 // up by one; at the end, that the calendar stands still. Prints ticks per second.
 //
-//   build/bench/soak
+//   build/bench/soak [--clock-window]
+//
+// With --clock-window the clock window is loaded from the start, as for a player
+// who keeps it open: every tick then writes its labels, and each year roll
+// checks its date too (slower by far).
 
-#include "core/startup.h"
-#include "ui/main/frmComp.h"
-#include "ui/services/application.h"
-#include "ui/services/message_boxes.h"
-#include "ui/services/qt_system_access.h"
-#include "ui/services/sound_player.h"
+#include "bench_game.h"
 #include "ui/services/system_random.h"
 
 #include <QApplication>
@@ -33,21 +32,18 @@ int fail(const QString& what)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vostal::bench::preferOffscreen();
     QApplication app(argc, argv);
     vostal::ui::setUpApplication(app);
 
-    vostal::ui::QtSystemAccess system(QStringLiteral(VOSTAL_SOURCE_DIR "/data"));
-    vostal::GameState state;
-    if (const auto error = vostal::Main(state, system))
-        return fail(QString::fromStdString(error->message()));
-    vostal::ui::QtMessageBoxes messages;
     vostal::ui::SystemRandom random;
-    vostal::ui::QtSoundPlayer sounds(QString{}, QString{});
-    vostal::ui::Services services{messages, random, sounds};
-    vostal::ui::frmComp window(state, services);
-    window.Timer1->stop();
+    vostal::bench::BenchGame game(random);
+    if (!game.start())
+        return 1;
+    vostal::GameState& state = game.state;
+    vostal::ui::frmComp& window = *game.window;
+    if (argc > 1 && QByteArray(argv[1]) == "--clock-window")
+        window.clockWindow();
 
     // The handler itself, with a clock that moves eight intervals per call: the
     // pacer's largest step, so each call runs eight game minutes.
@@ -99,7 +95,8 @@ int main(int argc, char* argv[])
     if (window.List5->item(3)->text() != QStringLiteral("31.12.2255"))
         return fail(QStringLiteral("final date row %1").arg(window.List5->item(3)->text()));
     std::printf("%lld game minutes, 2002 to 23:59 31.12.2255, in %.1f s: %.2f million ticks/s; every year roll "
-                "checked\n",
-                ticks, seconds, static_cast<double>(ticks) / seconds / 1e6);
+                "checked%s\n",
+                ticks, seconds, static_cast<double>(ticks) / seconds / 1e6,
+                window.loadedClockWindow() ? ", the clock window's too" : "");
     return 0;
 }

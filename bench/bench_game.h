@@ -1,0 +1,57 @@
+#pragma once
+
+// The game as the whole-program benchmarks run it: the shipped catalogue read by
+// the real start-up, the real services with sound left silent, and the main
+// window with its timer stopped, so that each benchmark drives time itself.
+
+#include "core/startup.h"
+#include "ui/main/frmComp.h"
+#include "ui/services/application.h"
+#include "ui/services/message_boxes.h"
+#include "ui/services/qt_system_access.h"
+#include "ui/services/sound_player.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace vostal::bench {
+
+// Before the QApplication: offscreen unless the run has a display to show on.
+inline void preferOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+class BenchGame {
+public:
+    explicit BenchGame(RandomSource& random) : services_{messages_, random, sounds_} {}
+
+    // Reads the shipped catalogue and builds the main window; says why not on stderr.
+    bool start()
+    {
+        ui::QtSystemAccess system(QStringLiteral(VOSTAL_SOURCE_DIR "/data"));
+        if (const auto error = Main(state, system)) {
+            std::fprintf(stderr, "%s\n", error->message().c_str());
+            return false;
+        }
+        window = std::make_unique<ui::frmComp>(state, services_);
+        window->Timer1->stop();
+        return true;
+    }
+
+    ui::Services& services() { return services_; }
+
+    GameState state;
+    std::unique_ptr<ui::frmComp> window;
+
+private:
+    ui::QtMessageBoxes messages_;
+    ui::QtSoundPlayer sounds_{QString{}, QString{}};
+    ui::Services services_;
+};
+
+} // namespace vostal::bench

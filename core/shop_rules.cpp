@@ -66,12 +66,11 @@ const GoodsItem& catalogueEntry(const GameState& state, int category, long index
 
 long catalogueSize(int category)
 {
-    const GameState* none = nullptr;
     switch (category) {
-    case 0: return static_cast<long>(decltype(none->Monitors)::count);
-    case 1: return static_cast<long>(decltype(none->Processors)::count);
-    case 2: return static_cast<long>(decltype(none->MemoryModules)::count);
-    case 3: return static_cast<long>(decltype(none->HardDisks)::count);
+    case 0: return static_cast<long>(decltype(GameState::Monitors)::count);
+    case 1: return static_cast<long>(decltype(GameState::Processors)::count);
+    case 2: return static_cast<long>(decltype(GameState::MemoryModules)::count);
+    case 3: return static_cast<long>(decltype(GameState::HardDisks)::count);
     }
     return 0;
 }

@@ -190,13 +190,4 @@ std::string windows1251ToUtf8(std::string_view bytes)
     return out;
 }
 
-std::string decodeCatalogueText(std::string_view bytes)
-{
-    if (bytes.starts_with(kUtf8ByteOrderMark))
-        return std::string(bytes.substr(kUtf8ByteOrderMark.size()));
-    if (isValidUtf8(bytes))
-        return std::string(bytes);
-    return windows1251ToUtf8(bytes);
-}
-
 } // namespace vostal

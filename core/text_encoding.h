@@ -9,10 +9,8 @@ namespace vostal {
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // The catalogue may be saved by any editor a player has: UTF-8 (with or without
-// a byte-order mark) or the old Russian Windows code page. Decides on the bytes
-// it is given, so a caller passes only the part that is read. Returns UTF-8 text.
-std::string decodeCatalogueText(std::string_view bytes);
-
+// a byte-order mark) or the old Russian Windows code page. The reader decides
+// with isValidUtf8 on the part it reads and converts each field it keeps.
 bool isValidUtf8(std::string_view bytes);
 std::string windows1251ToUtf8(std::string_view bytes);
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -14,6 +15,12 @@ constexpr const char* kUsage = "Usage: vostal [-h | --help | -v | --version]\n"
                                "\n"
                                "  -h, --help     print this help and exit\n"
                                "  -v, --version  print the version and exit\n";
+
+bool isSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
 
 // The options are answered before QApplication exists, so they work with no display.
 // Returns the exit code, or -1 to start the game.
@@ -30,8 +37,21 @@ int answerOptions(int argc, char* argv[])
         std::puts("vostal " VOSTAL_VERSION);
         return 0;
     }
+    if (argc == 2 && option[0] == '-')
+        std::fprintf(stderr, "vostal: unknown option '%s'\n", option);
+    else if (argc == 2)
+        std::fprintf(stderr, "vostal: unexpected argument '%s'\n", option);
+    else
+        std::fputs("vostal: too many arguments\n", stderr);
     std::fputs(kUsage, stderr);
     return 2;
+}
+
+// Without a platform named and without a display to connect to, Qt would abort with a
+// message about reinstalling; a player deserves one line that says what is missing.
+bool haveDisplay()
+{
+    return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
 }
 
 } // namespace
@@ -40,6 +60,10 @@ int main(int argc, char* argv[])
 {
     if (const int code = answerOptions(argc, argv); code >= 0)
         return code;
+    if (!haveDisplay()) {
+        std::fputs("vostal: the game needs a graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
+        return 1;
+    }
 
     QApplication app(argc, argv);
     vostal::ui::setUpApplication(app);

@@ -173,37 +173,31 @@ std::string motherboardSentence(const GameState& state)
     return "У вас нет материнской платы и вы не можете купить её.";
 }
 
-const std::array<const char*, kCaseSteps> kCaseCaptions = {
-    "Купить корпус AT за $18",
-    "Апгрейд корпуса на ATX за $22",
-    "Апгрейд корпуса на ATX 2.03 за $35",
-    "Апгрейд корпуса на Full Tower за $70",
-    "У вас уже есть корпус Full Tower",
+std::string fixedStepCaption(const FixedStep& step)
+{
+    return std::string(step.offer) + " за $" + amountText(step.price);
+}
+
+const std::array<std::string, kCaseSteps> kCaseCaptions = {
+    fixedStepCaption(kCaseParts[0].step), fixedStepCaption(kCaseParts[1].step), fixedStepCaption(kCaseParts[2].step),
+    fixedStepCaption(kCaseParts[3].step), "У вас уже есть корпус Full Tower",
 };
 
-const std::array<const char*, 2> kFloppyCaptions = {
-    "Купить флоппи-дисковод за $15",
-    "Продать флоппи-дисковод за $13",
+const std::array<std::string, 2> kFloppyCaptions = {
+    fixedStepCaption(kFloppyPurchase),
+    fixedStepCaption(kFloppySale),
 };
 
-const std::array<const char*, 6> kKeyboardCaptions = {
-    "Купить клавиатуру б/у за $2",
-    "Апгрейд на клавиатуру Turbo-Plus за $5",
-    "Апгрейд на беспроводную клавиатуру за $36",
-    "Апгрейд на профессиональную гарнитуру за $32",
-    "Апгрейд на Genius за $5",
-    "Купить микрофон за $4",
+const std::array<std::string, 6> kKeyboardCaptions = {
+    fixedStepCaption(kKeyboardParts[0].step), fixedStepCaption(kKeyboardParts[1].step),
+    fixedStepCaption(kKeyboardParts[2].step), fixedStepCaption(kMicrophoneSteps[0]),
+    fixedStepCaption(kMicrophoneSteps[1]),    fixedStepCaption(kMicrophoneSteps[2]),
 };
 
-const std::array<const char*, 8> kMouseCaptions = {
-    "Купить мышь Key Mouse за $3",
-    "Апгрейд на мышь Genius NetScroll+ за $4",
-    "Апгрейд на Genius NetScroll Optical за $5",
-    "Апгрейд на беспроводную NetScroll Wireless за $10",
-    "Апгрейд на беспроводную NetScroll Wireless за $10",
-    "Апгрейд на Genius NetScroll Optical за $5",
-    "Апгрейд на мышь Genius NetScroll+ за $4",
-    "Купить мышь Key Mouse за $3",
+const std::array<std::string, 8> kMouseCaptions = {
+    fixedStepCaption(kMouseParts[0].step), fixedStepCaption(kMouseParts[1].step), fixedStepCaption(kMouseParts[2].step),
+    fixedStepCaption(kMouseParts[3].step), fixedStepCaption(kMouseParts[3].step), fixedStepCaption(kMouseParts[2].step),
+    fixedStepCaption(kMouseParts[1].step), fixedStepCaption(kMouseParts[0].step),
 };
 
 int caseButtonSeen(const GameState& state)

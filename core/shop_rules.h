@@ -60,16 +60,56 @@ std::string motherboardDescription(const GoodsItem& board);
 // The status line above the list.
 std::string motherboardSentence(const GameState& state);
 
-// The fixed upgrade paths. Each step's button caption, indexed as the buttons.
+// The fixed upgrade paths. Each part or step is held once, with its price: the
+// start-up fills the built-in tables from these, and the buttons' captions are made
+// from them ("<offer> за $<price>"), so a price cannot differ between the two.
+struct FixedStep {
+    const char* offer; // the caption's words before " за $"
+    int32_t price;
+};
+struct FixedPart {
+    const char* name; // as the status lists show it
+    FixedStep step;   // the button that buys it
+};
+inline constexpr std::array<FixedPart, 4> kCaseParts = {{
+    {"Корпус AT", {"Купить корпус AT", 18}},
+    {"Корпус ATX", {"Апгрейд корпуса на ATX", 22}},
+    {"Корпус ATX 2.03", {"Апгрейд корпуса на ATX 2.03", 35}},
+    {"Корпус Full Tower", {"Апгрейд корпуса на Full Tower", 70}},
+}};
+inline constexpr std::array<FixedPart, 3> kKeyboardParts = {{
+    {"Клавиатура стандартная б/у", {"Купить клавиатуру б/у", 2}},
+    {"Клавиатура Turbo Plus", {"Апгрейд на клавиатуру Turbo-Plus", 5}},
+    {"Беспроводная клавиатура", {"Апгрейд на беспроводную клавиатуру", 36}},
+}};
+// The microphone page's steps, which no part of the game state stands for.
+inline constexpr std::array<FixedStep, 3> kMicrophoneSteps = {{
+    {"Апгрейд на профессиональную гарнитуру", 32},
+    {"Апгрейд на Genius", 5},
+    {"Купить микрофон", 4},
+}};
+inline constexpr std::array<FixedPart, 4> kMouseParts = {{
+    {"Key Mouse", {"Купить мышь Key Mouse", 3}},
+    {"Genius NetScroll+", {"Апгрейд на мышь Genius NetScroll+", 4}},
+    {"Genius NetScroll Optical", {"Апгрейд на Genius NetScroll Optical", 5}},
+    {"Genius NetScroll Wireless", {"Апгрейд на беспроводную NetScroll Wireless", 10}},
+}};
+inline constexpr FixedStep kFloppyPurchase = {"Купить флоппи-дисковод", 15};
+inline constexpr FixedStep kFloppySale = {"Продать флоппи-дисковод", 13};
+inline constexpr int32_t kFloppyPrice = kFloppyPurchase.price;
+inline constexpr int32_t kFloppySalePrice = kFloppySale.price;
+
+// "<offer> за $<price>".
+std::string fixedStepCaption(const FixedStep& step);
+
+// Each step's button caption, indexed as the buttons.
 inline constexpr int kCaseSteps = 5;     // Command1(0..4): four cases, then "you have it"
 inline constexpr int kKeyboardSteps = 3; // Command6(0..2)
 inline constexpr int kMouseSteps = 4;    // Command7(0..3)
-extern const std::array<const char*, kCaseSteps> kCaseCaptions;
-extern const std::array<const char*, 2> kFloppyCaptions;   // buy, sell
-extern const std::array<const char*, 6> kKeyboardCaptions; // 3..5 lie on the microphone page
-extern const std::array<const char*, 8> kMouseCaptions;    // 4..7 likewise
-inline constexpr int32_t kFloppyPrice = 15;
-inline constexpr int32_t kFloppySalePrice = 13;
+extern const std::array<std::string, kCaseSteps> kCaseCaptions;
+extern const std::array<std::string, 2> kFloppyCaptions;   // buy, sell
+extern const std::array<std::string, 6> kKeyboardCaptions; // 3..5 lie on the microphone page
+extern const std::array<std::string, 8> kMouseCaptions;    // 4..7: the mouse steps again, last first
 
 // The button a path shows: the next step's, or the last one once complete.
 int caseButtonSeen(const GameState& state);

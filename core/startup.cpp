@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "shop_rules.h"
+
 #include <array>
 #include <utility>
 
@@ -11,36 +13,14 @@ constexpr std::array<const char*, 7> kWeekdayNames = {
     "Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота", "Воскресенье",
 };
 
-using PricedName = std::pair<const char*, int32_t>;
-
-constexpr std::array<PricedName, 4> kCases = {{
-    {"Корпус AT", 18},
-    {"Корпус ATX", 22},
-    {"Корпус ATX 2.03", 35},
-    {"Корпус Full Tower", 70},
-}};
-
-constexpr std::array<PricedName, 3> kKeyboards = {{
-    {"Клавиатура стандартная б/у", 2},
-    {"Клавиатура Turbo Plus", 5},
-    {"Беспроводная клавиатура", 36},
-}};
-
-constexpr std::array<PricedName, 4> kMice = {{
-    {"Key Mouse", 3},
-    {"Genius NetScroll+", 4},
-    {"Genius NetScroll Optical", 5},
-    {"Genius NetScroll Wireless", 10},
-}};
-
 template <typename Table, std::size_t N>
-void fillBuiltIn(Table& table, const std::array<PricedName, N>& entries)
+void fillBuiltIn(Table& table, const std::array<FixedPart, N>& parts)
 {
     static_assert(N == Table::count);
     long index = Table::lower;
-    for (const auto& [name, price] : entries) {
-        table[index].Name = name;
-        table[index].Price = price;
+    for (const FixedPart& part : parts) {
+        table[index].Name = part.name;
+        table[index].Price = part.step.price;
         ++index;
     }
 }
@@ -93,9 +73,9 @@ std::optional<CatalogueError> Main(GameState& state, SystemAccess& system)
     state.MotherboardIndex = 0;
     state.KeyboardLevel = 0;
     state.MouseLevel = 0;
-    fillBuiltIn(state.Cases, kCases);
-    fillBuiltIn(state.Keyboards, kKeyboards);
-    fillBuiltIn(state.Mice, kMice);
+    fillBuiltIn(state.Cases, kCaseParts);
+    fillBuiltIn(state.Keyboards, kKeyboardParts);
+    fillBuiltIn(state.Mice, kMouseParts);
 
     return loadCatalogueFile(catalogueFilePath(system), state);
 }

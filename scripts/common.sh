@@ -34,7 +34,19 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-build_game() {
+configure_build() {
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+}
+
+# Everything: the game, its tools, the tests and the benchmarks.
+build_all() {
+  configure_build
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+}
+
+# Only what the game needs to run: the program, its sound module, the catalogue, pictures
+# and sounds (the module and the data are the game's dependencies).
+build_game() {
+  configure_build
+  cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target vostal
 }

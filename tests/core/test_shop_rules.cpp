@@ -561,6 +561,40 @@ private slots:
             QCOMPARE(*next, price);
     }
 
+    // Every fixed-path caption as the player reads it: the price in a caption is made from
+    // the one price the trade charges, so these literals pin both.
+    void fixedPathCaptions_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("expected");
+
+        const auto rows = [](const char* path, const auto& captions, const QStringList& expected) {
+            QCOMPARE(qsizetype(captions.size()), expected.size());
+            for (qsizetype i = 0; i < expected.size(); ++i)
+                QTest::addRow("%s %d", path, int(i)) << text(captions[std::size_t(i)]) << expected[i];
+        };
+        rows("case", kCaseCaptions,
+             {"Купить корпус AT за $18", "Апгрейд корпуса на ATX за $22", "Апгрейд корпуса на ATX 2.03 за $35",
+              "Апгрейд корпуса на Full Tower за $70", "У вас уже есть корпус Full Tower"});
+        rows("floppy", kFloppyCaptions, {"Купить флоппи-дисковод за $15", "Продать флоппи-дисковод за $13"});
+        rows("keyboard", kKeyboardCaptions,
+             {"Купить клавиатуру б/у за $2", "Апгрейд на клавиатуру Turbo-Plus за $5",
+              "Апгрейд на беспроводную клавиатуру за $36", "Апгрейд на профессиональную гарнитуру за $32",
+              "Апгрейд на Genius за $5", "Купить микрофон за $4"});
+        rows("mouse", kMouseCaptions,
+             {"Купить мышь Key Mouse за $3", "Апгрейд на мышь Genius NetScroll+ за $4",
+              "Апгрейд на Genius NetScroll Optical за $5", "Апгрейд на беспроводную NetScroll Wireless за $10",
+              "Апгрейд на беспроводную NetScroll Wireless за $10", "Апгрейд на Genius NetScroll Optical за $5",
+              "Апгрейд на мышь Genius NetScroll+ за $4", "Купить мышь Key Mouse за $3"});
+    }
+
+    void fixedPathCaptions()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, expected);
+        QCOMPARE(caption, expected);
+    }
+
     void caseStatusRow_data()
     {
         QTest::addColumn<int>("level");

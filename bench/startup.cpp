@@ -2,7 +2,8 @@
 // widgets. Runs startup_bare and startup_game (beside this program) alternately
 // as separate processes, each quitting at its first paint, and prints the
 // medians of the wall time from fork to the first paint, of the CPU time and of
-// the peak resident memory, and the ratios game/bare, for each platform asked.
+// the peak resident memory, the ratios game/bare and the median of the ratios of
+// each game run to the bare run before it, for each platform asked.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -225,6 +226,12 @@ bool measure(const std::string& platform, int runs, const std::string& folder, R
     std::printf("%-6s %11.1f ms %7.1f ms %9.1f MiB\n", "bare", b.wallMs, b.cpuMs, b.maxRssMiB);
     std::printf("%-6s %11.1f ms %7.1f ms %9.1f MiB\n", "game", g.wallMs, g.cpuMs, g.maxRssMiB);
     std::printf("%-6s %14.3f %10.3f %13.3f\n", "ratio", ratios.time, ratios.cpu, ratios.memory);
+    // Each game run against the bare run just before it: the machine's load drifts
+    // less within a pair than across the whole series.
+    std::vector<double> paired;
+    for (std::size_t i = 0; i < gameRuns.size(); ++i)
+        paired.push_back(gameRuns[i].wallMs / bareRuns[i].wallMs);
+    std::printf("first paint, median of the %d paired ratios: %.3f\n", runs, median(paired));
     return true;
 }
 

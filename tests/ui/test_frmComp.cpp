@@ -141,8 +141,9 @@ private slots:
         QCOMPARE(clock->Label3->text(), QStringLiteral(" 2 января 2002 г."));
     }
 
-    // The icon theme's "vostal" when the desktop has one installed, else the built-in picture.
-    void windowIconComesFromTheThemeElseTheBuiltInPicture()
+    // The built-in 32 x 32 picture, even where the desktop's icon theme has a "vostal":
+    // looking the theme up cost a fifth of the start-up under X11.
+    void windowIconIsTheBuiltInPictureWhateverTheTheme()
     {
         const QStringList searchPaths = QIcon::themeSearchPaths();
         const QString themeName = QIcon::themeName();
@@ -158,18 +159,14 @@ private slots:
         QVERIFY(red.save(themes.path() + "/withvostal/32x32/apps/vostal.png"));
         QIcon::setThemeSearchPaths({themes.path()});
 
-        QIcon::setThemeName(QStringLiteral("plain"));
-        {
+        const QImage builtIn = QImage(QStringLiteral(":/pictures/icon.png")).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(builtIn.size(), QSize(32, 32));
+        for (const char* theme : {"plain", "withvostal"}) {
+            QIcon::setThemeName(QString::fromLatin1(theme));
             MainWindowFixture f;
-            const QImage shown = f.window.windowIcon().pixmap(QSize(32, 32)).toImage();
-            QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
-                     QImage(QStringLiteral(":/pictures/icon.png")).convertToFormat(QImage::Format_ARGB32));
-        }
-        QIcon::setThemeName(QStringLiteral("withvostal"));
-        {
-            MainWindowFixture f;
-            QCOMPARE(f.window.windowIcon().name(), QStringLiteral("vostal"));
-            QCOMPARE(f.window.windowIcon().pixmap(QSize(32, 32)).toImage().pixelColor(16, 16), QColor(255, 0, 0));
+            const QIcon shown = f.window.windowHandle()->icon();
+            QCOMPARE(shown.availableSizes(), QList<QSize>{QSize(32, 32)});
+            QCOMPARE(shown.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32), builtIn);
         }
         QIcon::setThemeName(themeName);
         QIcon::setThemeSearchPaths(searchPaths);

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -172,7 +173,11 @@ frmComp::frmComp(GameState& state, Services& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmComp"));
     setWindowTitle(QStringLiteral("Востал"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("vostal"), QIcon(QStringLiteral(":/pictures/icon.png"))));
+    // The built-in 32 x 32 picture, not QIcon::fromTheme: Qt reads the theme's whole
+    // index to answer (hicolor's has 3,800 lines), a fifth of the start-up's work
+    // under X11. Desktops that show the icon of the window's desktop entry still
+    // show the installed theme icon.
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildControls();

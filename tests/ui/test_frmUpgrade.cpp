@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(shop.Command4[0]->geometry(), QRect(240, 168, 121, 25));
         QCOMPARE(shop.Command8->parentWidget(), shop.Frame1);
         QCOMPARE(shop.Frame1->title(), QStringLiteral("Контроллер SCSI"));
-        QCOMPARE(shop.Image1->pixmap().size(), QSize(90, 96));
+        QCOMPARE(shop.Image1->pixmap().deviceIndependentSize(), QSizeF(90, 96));
     }
 
     // Every header is whole and readable within the band above the pages, and
@@ -572,6 +572,20 @@ private slots:
         f.click(shop.Command7[3]);
         QCOMPARE(s.Money, 1000);
         QCOMPARE(rows(shop.List5[0]), QStringList({"Беспроводная клавиатура", "Мышь Genius NetScroll Wireless"}));
+    }
+
+    // The controller's picture keeps its size on the page and is drawn from a
+    // picture of as many pixels as the screen gives it (twice as many at scale 2).
+    void scsiPictureAtTheScreensDensity()
+    {
+        ShopFixture f;
+        f.state().ScsiOwned = true;
+        frmUpgrade& shop = f.open();
+        const QPixmap picture = shop.Image1->pixmap();
+        const qreal ratio = shop.devicePixelRatioF();
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(90, 96));
+        QCOMPARE(picture.devicePixelRatio(), ratio);
+        QCOMPARE(picture.size(), QSize(qRound(90 * ratio), qRound(96 * ratio)));
     }
 
     // Every control of the case page at its place, and none of those in view

@@ -154,8 +154,10 @@ private slots:
         QVERIFY(!shop.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!shop.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QCOMPARE(shop.TabStrip1->selectedTab(), 1);
-        for (int tab = 1; tab <= 13; ++tab)
+        for (int tab = 1; tab <= 13; ++tab) {
             QCOMPARE(shop.Upgrade[tab]->isVisible(), tab == 1);
+            QCOMPARE(shop.TabStrip1->header(tab)->isChecked(), tab == 1); // drawn selected
+        }
         QCOMPARE(shop.Command3[0]->text(), QStringLiteral("Купить за $0"));
         QCOMPARE(shop.Command4[0]->text(), QStringLiteral("Продать за $0"));
         QVERIFY(!shop.Command3[0]->isEnabled());

@@ -135,6 +135,23 @@ double captionAmount(const std::string& caption)
     return digits ? std::strtod(number.c_str(), nullptr) : 0.0;
 }
 
+std::string componentBuyCaption(int32_t price)
+{
+    return "Купить за $" + amountText(price);
+}
+
+std::string componentSellCaption(int32_t amount)
+{
+    return "Продать за $" + amountText(amount);
+}
+
+std::string scsiCaption(const GameState& state)
+{
+    if (state.ScsiOwned)
+        return "Продать " + state.ScsiName() + " за $" + amountText(scsiSalePrice(state.ScsiPrice()));
+    return "Купить " + state.ScsiName() + " за $" + amountText(state.ScsiPrice());
+}
+
 std::string motherboardCaption(const GameState& state, long board)
 {
     const int32_t price = state.Motherboards[board].Price;

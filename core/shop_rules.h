@@ -50,6 +50,13 @@ int32_t scsiSalePrice(int32_t price);
 // 0 when there is none ("Обмен").
 double captionAmount(const std::string& caption);
 
+// The component buttons' captions: their fixed wording, then the amount.
+std::string componentBuyCaption(int32_t price);
+std::string componentSellCaption(int32_t amount);
+// The SCSI button's caption: "Купить" with the price, or "Продать" with what
+// the installed controller fetches; the name stands as the catalogue gives it.
+std::string scsiCaption(const GameState& state);
+
 // Motherboards. The caption and charge for taking board `board` (1..17):
 // buying with none owned, an upgrade to a dearer board for the difference, or
 // an exchange for one that costs the same or less, which costs nothing.

@@ -938,14 +938,37 @@ def make_sounds():
 
 # ------------------------------------------------------------ SCSI card
 
+class Scaled:
+    """A canvas drawn on in the coordinates of a picture `scale` times smaller:
+    the same drawing at twice the size gives the @2x picture Qt picks on a
+    high-density screen."""
+
+    def __init__(self, canvas, scale):
+        self.canvas, self.s = canvas, scale
+
+    def rect(self, x0, y0, x1, y1, col, ss=4, r=0.0):
+        s = self.s
+        self.canvas.rect(x0 * s, y0 * s, x1 * s, y1 * s, col, ss, r * s)
+
+    def disc(self, cx, cy, r, col):
+        s = self.s
+        self.canvas.disc(cx * s, cy * s, r * s, col)
+
+
 def make_scsi():
+    draw_scsi(1, 'scsi.png')
+    draw_scsi(2, 'scsi@2x.png')
+
+
+def draw_scsi(scale, name):
     """A PCI SCSI controller card seen from its component side, 90 x 96,
     standing upright: metal bracket on the left, gold fingers at the bottom,
     the wide SCSI connector at the top, the controller chip in the middle.
     Drawn on the shop's grey so it needs no transparency."""
     W, H = 90, 96
     grey = hexc('#c0c0c0') + (1.0,)
-    c = Canvas(W, H, bg=grey)
+    canvas = Canvas(W * scale, H * scale, bg=grey)
+    c = Scaled(canvas, scale)
     pcb = hexc('#1f6b3a') + (1.0,)
     pcb_dark = hexc('#174f2b') + (1.0,)
     gold = hexc('#d9a93b') + (1.0,)
@@ -996,7 +1019,7 @@ def make_scsi():
     # copper traces
     for y in (24, 64, 75):
         c.rect(16, y, 60, y + 1, pcb_dark, 1)
-    write_png(os.path.join(PICTURES, 'scsi.png'), W, H, 'RGB', c.bytes_rgb())
+    write_png(os.path.join(PICTURES, name), W * scale, H * scale, 'RGB', canvas.bytes_rgb())
 
 
 def main():

@@ -408,6 +408,52 @@ private slots:
         QCOMPARE(motherboardCharge(state, board), charge);
     }
 
+    void componentCaptionsAreWordingAndAmount_data()
+    {
+        QTest::addColumn<int>("amount");
+        QTest::addColumn<QString>("buy");
+        QTest::addColumn<QString>("sell");
+        QTest::newRow("125") << 125 << "Купить за $125"
+                             << "Продать за $125";
+        QTest::newRow("0") << 0 << "Купить за $0"
+                           << "Продать за $0";
+        QTest::newRow("negative") << -5 << "Купить за $-5"
+                                  << "Продать за $-5";
+    }
+
+    void componentCaptionsAreWordingAndAmount()
+    {
+        QFETCH(int, amount);
+        QFETCH(QString, buy);
+        QFETCH(QString, sell);
+        QCOMPARE(text(componentBuyCaption(amount)), buy);
+        QCOMPARE(text(componentSellCaption(amount)), sell);
+    }
+
+    // The controller's name stands letter for letter, whatever it holds.
+    void scsiCaptionKeepsTheNameAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("owned");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("to buy") << "Mylex AcceleRAID" << false << "Купить Mylex AcceleRAID за $125";
+        QTest::newRow("to sell") << "Mylex AcceleRAID" << true << "Продать Mylex AcceleRAID за $112";
+        QTest::newRow("placeholders") << "RAID %1 %2" << true << "Продать RAID %1 %2 за $112";
+        QTest::newRow("ampersand and tag") << "<b>A&B</b>" << false << "Купить <b>A&B</b> за $125";
+    }
+
+    void scsiCaptionKeepsTheNameAsWritten()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, owned);
+        QFETCH(QString, caption);
+        GameState state = shopState();
+        state.ScsiController.Info = name.toStdString();
+        state.ScsiController.Price = 125;
+        state.ScsiOwned = owned;
+        QCOMPARE(text(scsiCaption(state)), caption);
+    }
+
     void motherboardDescriptionJoinsThreeLines_data()
     {
         QTest::addColumn<QString>("info");

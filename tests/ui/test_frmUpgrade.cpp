@@ -11,6 +11,7 @@
 #include "ui/services/twips.h"
 #include "ui/shop/frmUpgrade.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -63,8 +64,9 @@ struct ShopFixture {
     {
         shop = std::make_unique<frmUpgrade>(game.state, game.fakes.services, window);
         shop->show();
-        if (!QTest::qWaitForWindowExposed(shop.get()))
-            qWarning("the shop was not exposed");
+        shop->activateWindow();
+        if (!QTest::qWaitForWindowActive(shop.get()))
+            qWarning("the shop did not become active");
         return *shop;
     }
 
@@ -95,7 +97,27 @@ struct ShopFixture {
     }
 
     QString moneyRow() const { return window.List5->item(1)->text(); }
+
+    // A key as the keyboard sends it, to whatever holds the focus.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    QString focusName() const
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QString();
+    }
 };
+
+// A caption as the button shows it: "&&" is drawn as "&".
+QString shownCaption(const QAbstractButton* button)
+{
+    return QString(button->text()).replace(QLatin1String("&&"), QLatin1String("&"));
+}
 
 QStringList rows(const QListWidget* list)
 {
@@ -132,8 +154,10 @@ private slots:
         QVERIFY(!shop.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!shop.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QCOMPARE(shop.TabStrip1->selectedTab(), 1);
-        for (int tab = 1; tab <= 13; ++tab)
+        for (int tab = 1; tab <= 13; ++tab) {
             QCOMPARE(shop.Upgrade[tab]->isVisible(), tab == 1);
+            QCOMPARE(shop.TabStrip1->header(tab)->isChecked(), tab == 1); // drawn selected
+        }
         QCOMPARE(shop.Command3[0]->text(), QStringLiteral("Купить за $0"));
         QCOMPARE(shop.Command4[0]->text(), QStringLiteral("Продать за $0"));
         QVERIFY(!shop.Command3[0]->isEnabled());
@@ -153,7 +177,7 @@ private slots:
         QCOMPARE(shop.Command4[0]->geometry(), QRect(240, 168, 121, 25));
         QCOMPARE(shop.Command8->parentWidget(), shop.Frame1);
         QCOMPARE(shop.Frame1->title(), QStringLiteral("Контроллер SCSI"));
-        QCOMPARE(shop.Image1->pixmap().size(), QSize(90, 96));
+        QCOMPARE(shop.Image1->pixmap().deviceIndependentSize(), QSizeF(90, 96));
     }
 
     // Every header is whole and readable within the band above the pages, and
@@ -209,21 +233,417 @@ private slots:
         QVERIFY(!shop.Upgrade[6]->isVisible());
     }
 
+    // Ctrl+Tab and Ctrl+Shift+Tab (Backtab with Shift and Control, as X11
+    // sends it) from a list on the page; the arrows on the strip, wrapping.
     void keyboardSwitchesTabs()
     {
         ShopFixture f;
         frmUpgrade& shop = f.open();
-        QTest::keyClick(&shop, Qt::Key_Tab, Qt::ControlModifier);
+        shop.List2[0]->setFocus(Qt::TabFocusReason);
+        f.key(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(shop.TabStrip1->selectedTab(), 2);
         QVERIFY(shop.Upgrade[2]->isVisible());
-        QTest::keyClick(&shop, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QTest::keyClick(&shop, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        f.key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        f.key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(shop.TabStrip1->selectedTab(), 13);
-        auto* header = shop.TabStrip1->findChild<QAbstractButton*>(QStringLiteral("tab(13)"));
-        header->setFocus();
-        QTest::keyClick(header, Qt::Key_Right);
+        QVERIFY(shop.Upgrade[13]->isVisible());
+        shop.TabStrip1->setFocus(Qt::TabFocusReason);
+        f.key(Qt::Key_Right);
         QCOMPARE(shop.TabStrip1->selectedTab(), 1);
         QVERIFY(shop.Upgrade[1]->isVisible());
+        f.key(Qt::Key_Up);
+        QCOMPARE(shop.TabStrip1->selectedTab(), 13);
+    }
+
+    // The strip is one stop: Tab from it enters the page, and the round
+    // through the monitors page (its buttons disabled) comes back to it.
+    void tabOrderThroughThePage()
+    {
+        ShopFixture f;
+        offerOnly(f.state().Monitors, {3});
+        f.state().Monitors[3].Price = 125;
+        frmUpgrade& shop = f.open();
+        shop.TabStrip1->setFocus(Qt::TabFocusReason);
+        QStringList round;
+        for (int i = 0; i < 4; ++i) {
+            f.key(Qt::Key_Tab);
+            round << f.focusName();
+        }
+        QCOMPARE(round, QStringList({"List2(0)", "List3(0)", "Text1(0)", "TabStrip1"}));
+        f.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(f.focusName(), QStringLiteral("Text1(0)"));
+        // Tab into the offers makes a row current, not selected: nothing to buy yet.
+        shop.TabStrip1->setFocus(Qt::TabFocusReason);
+        f.key(Qt::Key_Tab);
+        QCOMPARE(f.focusName(), QStringLiteral("List2(0)"));
+        QVERIFY(shop.List2[0]->selectedItems().isEmpty());
+        QVERIFY(shop.Text1[0]->text().isEmpty());
+        QCOMPARE(shop.Command3[0]->text(), QStringLiteral("Купить за $0"));
+        QVERIFY(!shop.Command3[0]->isEnabled());
+        // Space selects it.
+        f.key(Qt::Key_Space);
+        QCOMPARE(shop.List2[0]->selectedItems().size(), 1);
+        QCOMPARE(shop.Command3[0]->text(), QStringLiteral("Купить за $125"));
+        QVERIFY(shop.Command3[0]->isEnabled());
+    }
+
+    // A row counts as selected only while the player sees it highlighted:
+    // Ctrl+click takes the highlight away and, with it, the trade.
+    void onlyTheHighlightedRowTrades_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("offers") << "List2(0)";
+        QTest::newRow("owned") << "List3(0)";
+        QTest::newRow("motherboards") << "List4(0)";
+    }
+
+    void onlyTheHighlightedRowTrades()
+    {
+        QFETCH(QString, list);
+        ShopFixture f;
+        GameState& s = f.state();
+        offerOnly(s.Monitors, {3});
+        s.MonitorOwned[5] = true;
+        frmUpgrade& shop = f.open();
+        QListWidget* rowsOf = shop.findChild<QListWidget*>(list);
+        QPushButton* trade = list == QLatin1String("List2(0)")   ? shop.Command3[0]
+                             : list == QLatin1String("List3(0)") ? shop.Command4[0]
+                                                                 : shop.Command5[0];
+        if (list == QLatin1String("List4(0)"))
+            f.clickTab(3);
+        f.clickRow(rowsOf, 0);
+        QVERIFY(trade->isEnabled());
+        const QPoint row = rowsOf->viewport()->mapTo(&shop, rowsOf->visualItemRect(rowsOf->item(0)).center());
+        QTest::mouseClick(shop.windowHandle(), Qt::LeftButton, Qt::ControlModifier, row);
+        QVERIFY(rowsOf->selectedItems().isEmpty());
+        QCOMPARE(rowsOf->currentRow(), 0);     // Qt keeps it current
+        if (list != QLatin1String("List3(0)")) // a sale's button keeps its state, as after a restock
+            QVERIFY(!trade->isEnabled());
+        shop.Timer1_Timer();
+        trade->setEnabled(true); // were it left enabled, a press must still trade nothing
+        f.click(trade);
+        QCOMPARE(s.Money, 1000);
+        QVERIFY(!s.MonitorOwned[3]);
+        QVERIFY(s.MonitorOwned[5]);
+        QCOMPARE(s.MotherboardIndex, uint8_t(0));
+    }
+
+    // After a press the focus goes where the player goes on: the button now at
+    // the pressed one's place, or the list; never out of sight, never to another
+    // tab, and no row mark round a row that is not selected.
+    void focusAfterAPress_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("processor bought") << 4 << "List2(1)"
+                                          << "Command3(1)"
+                                          << "List2(1)";
+        QTest::newRow("disk bought") << 6 << "List2(3)"
+                                     << "Command3(3)"
+                                     << "List2(3)";
+        QTest::newRow("disk sold") << 6 << "List3(3)"
+                                   << "Command4(3)"
+                                   << "List3(3)";
+        QTest::newRow("last disk sold") << 6 << "List3(3)"
+                                        << "Command4(3)"
+                                        << "List2(3)";
+        QTest::newRow("motherboard bought") << 3 << "List4(0)"
+                                            << "Command5(0)"
+                                            << "List4(0)";
+        QTest::newRow("AT case") << 2 << ""
+                                 << "Command1(0)"
+                                 << "Command1(1)";
+        QTest::newRow("floppy bought") << 2 << ""
+                                       << "Command2(0)"
+                                       << "Command2(1)";
+        QTest::newRow("floppy sold") << 2 << ""
+                                     << "Command2(1)"
+                                     << "Command2(0)";
+        QTest::newRow("SCSI bought") << 2 << ""
+                                     << "Command8"
+                                     << "Command8";
+        QTest::newRow("used keyboard") << 11 << ""
+                                       << "Command6(0)"
+                                       << "Command6(1)";
+        QTest::newRow("last keyboard") << 11 << ""
+                                       << "Command6(2)"
+                                       << "List5(0)";
+        QTest::newRow("Key Mouse") << 11 << ""
+                                   << "Command7(0)"
+                                   << "Command7(1)";
+    }
+
+    void focusAfterAPress()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, list);
+        QFETCH(QString, button);
+        QFETCH(QString, focus);
+        ShopFixture f;
+        GameState& s = f.state();
+        offerOnly(s.Processors, {2, 7});
+        offerOnly(s.HardDisks, {1, 4});
+        s.HardDiskOwned[6] = true;
+        if (QString(QTest::currentDataTag()) == QLatin1String("disk sold"))
+            s.HardDiskOwned[8] = true;
+        s.FloppyOwned = button == QLatin1String("Command2(1)");
+        s.KeyboardLevel = button == QLatin1String("Command6(2)") ? 2 : 0;
+        frmUpgrade& shop = f.open();
+        f.clickTab(tab);
+        if (!list.isEmpty())
+            f.clickRow(shop.findChild<QListWidget*>(list), 0);
+        auto* pressed = shop.findChild<QPushButton*>(button);
+        QVERIFY(pressed->isVisible() && pressed->isEnabled());
+        pressed->setFocus(Qt::TabFocusReason);
+        f.key(Qt::Key_Space);
+        QCOMPARE(s.Money == 1000, false); // the press traded
+        QCOMPARE(shop.TabStrip1->selectedTab(), tab);
+        QCOMPARE(f.focusName(), focus);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused->isVisible() && focused->isEnabled());
+        if (auto* focusedList = qobject_cast<QListWidget*>(focused)) {
+            QVERIFY(focusedList->selectedItems().isEmpty());
+            QCOMPARE(focusedList->currentRow(), -1);
+        }
+    }
+
+    // The motherboard description is text to read: typing changes nothing and
+    // Tab moves on.
+    void motherboardDescriptionPassesTabOn()
+    {
+        ShopFixture f;
+        frmUpgrade& shop = f.open();
+        f.clickTab(3);
+        f.clickRow(shop.List4[0], 1);
+        const QString description = shop.Text2[0]->toPlainText();
+        shop.Text2[0]->setFocus(Qt::TabFocusReason);
+        f.key(Qt::Key_X);
+        f.key(Qt::Key_Tab);
+        QCOMPARE(shop.Text2[0]->toPlainText(), description);
+        QVERIFY(f.focusName() != QLatin1String("Text2(0)"));
+        shop.Text2[0]->setFocus(Qt::TabFocusReason);
+        f.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(shop.Text2[0]->toPlainText(), description);
+        QVERIFY(f.focusName() != QLatin1String("Text2(0)"));
+    }
+
+    // Each list and description box carries the words a sighted player reads
+    // beside it, or its page's name.
+    void boxesNamedForScreenReaders_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("offers") << "List2(0)"
+                                << "Доступные в продаже";
+        QTest::newRow("monitors") << "List3(0)"
+                                  << "Ваши мониторы";
+        QTest::newRow("disks") << "List3(3)"
+                               << "Ваши жёсткие диски";
+        QTest::newRow("network") << "List3(6)"
+                                 << "Ваше сетевое оборудование";
+        QTest::newRow("monitor description") << "Text1(0)"
+                                             << "Описание: Монитор";
+        QTest::newRow("CD description") << "Text1(7)"
+                                        << "Описание: Лазерные приводы";
+        QTest::newRow("case and floppy") << "List1"
+                                         << "Корпус";
+        QTest::newRow("motherboards") << "List4(0)"
+                                      << "Материнка";
+        QTest::newRow("board description") << "Text2(0)"
+                                           << "Описание: Материнка";
+        QTest::newRow("idle copy") << "List4(1)"
+                                   << "Аудиосистема";
+        QTest::newRow("input devices") << "List5(0)"
+                                       << "Устройства ввода";
+        QTest::newRow("microphone page") << "List5(1)"
+                                         << "Микрофон и видеокамера";
+    }
+
+    void boxesNamedForScreenReaders()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, name);
+        ShopFixture f;
+        frmUpgrade& shop = f.open();
+        QWidget* control = shop.findChild<QWidget*>(box);
+        QVERIFY(control);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    // The strip meets assistive tools as a tab bar: a page tab list of page tabs.
+    void tabsArePageTabs()
+    {
+        ShopFixture f;
+        frmUpgrade& shop = f.open();
+        f.clickTab(2);
+        QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(shop.TabStrip1);
+        QCOMPARE(strip->role(), QAccessible::PageTabList);
+        QCOMPARE(strip->childCount(), 13);
+        for (int i = 0; i < 13; ++i) {
+            QCOMPARE(strip->child(i)->role(), QAccessible::PageTab);
+            QCOMPARE(bool(strip->child(i)->state().selected), i == 1);
+        }
+        QCOMPARE(strip->child(1)->text(QAccessible::Name), QStringLiteral("Корпус"));
+    }
+
+    // What a catalogue says appears letter for letter: no "%1" filled in, no
+    // "&" turned into a shortcut key, no tag read as formatting.
+    void catalogueTextShownAsWritten()
+    {
+        ShopFixture f;
+        GameState& s = f.state();
+        s.ScsiController.Info = "RAID %1 & <b>Co</b>";
+        s.ScsiController.Info2 = "<i>UW</i> & %2";
+        s.Motherboards[2].Name = "<b>M&B</b> %1";
+        s.MotherboardIndex = 2;
+        frmUpgrade& shop = f.open();
+        f.clickTab(2);
+        QCOMPARE(shownCaption(shop.Command8), QStringLiteral("Купить RAID %1 & <b>Co</b> за $125"));
+        QVERIFY(QKeySequence::mnemonic(shop.Command8->text()).isEmpty());
+        // Alt with the letter after "&" buys nothing.
+        shop.Command8->setFocus();
+        f.key(Qt::Key_B, Qt::AltModifier);
+        QVERIFY(!s.ScsiOwned);
+        f.click(shop.Command8);
+        QVERIFY(s.ScsiOwned);
+        QCOMPARE(shownCaption(shop.Command8), QStringLiteral("Продать RAID %1 & <b>Co</b> за $112"));
+        QCOMPARE(shop.Label4[1]->textFormat(), Qt::PlainText);
+        f.clickTab(3);
+        QCOMPARE(shop.Label3[0]->text(), QStringLiteral("У вас материнская плата <b>M&B</b> %1."));
+        QCOMPARE(shop.Label3[0]->textFormat(), Qt::PlainText);
+        for (QLabel* label : shop.findChildren<QLabel*>()) {
+            if (label != shop.Image1)
+                QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+        }
+    }
+
+    // The captions are built from their wording and the amount, so a desktop
+    // that puts shortcut marks into button texts cannot lose the "$".
+    void captionsSurviveShortcutMarks()
+    {
+        ShopFixture f;
+        GameState& s = f.state();
+        offerOnly(s.Monitors, {3});
+        s.Monitors[3].Price = 125;
+        s.MonitorOwned[4] = true;
+        s.Monitors[4].Price = 200;
+        s.Motherboards[2].Price = 120;
+        s.Money = 120;
+        frmUpgrade& shop = f.open();
+        shop.Command3[0]->setText(QStringLiteral("&Купить за $0"));
+        shop.Command4[0]->setText(QStringLiteral("Продать &за $0"));
+        f.clickRow(shop.List2[0], 0);
+        f.clickRow(shop.List3[0], 0);
+        QCOMPARE(shop.Command3[0]->text(), QStringLiteral("Купить за $125"));
+        QCOMPARE(shop.Command4[0]->text(), QStringLiteral("Продать за $180"));
+        // The motherboard button's amount is read as the player reads it.
+        f.clickTab(3);
+        f.clickRow(shop.List4[0], 1);
+        shop.Command5[0]->setText(QStringLiteral("&Купить за $120"));
+        shop.Timer1_Timer();
+        QVERIFY(shop.Command5[0]->isEnabled());
+        s.Money = 119;
+        shop.Timer1_Timer();
+        QVERIFY(!shop.Command5[0]->isEnabled());
+    }
+
+    // Reopened with a path complete, its last button is in view and disabled,
+    // whatever the money; by mouse or by keyboard it buys nothing more.
+    void reopenedCompletePathsShowTheirLastButtonDisabled()
+    {
+        ShopFixture f;
+        GameState& s = f.state();
+        s.KeyboardLevel = 3;
+        s.MouseLevel = 4;
+        frmUpgrade& shop = f.open();
+        f.clickTab(11);
+        QCOMPARE(f.seenAt(shop.Command6[0]), shop.Command6[2]);
+        QCOMPARE(shop.Command6[2]->text(), QStringLiteral("Апгрейд на беспроводную клавиатуру за $36"));
+        QVERIFY(!shop.Command6[2]->isEnabled());
+        QCOMPARE(f.seenAt(shop.Command7[0]), shop.Command7[3]);
+        QCOMPARE(shop.Command7[3]->text(), QStringLiteral("Апгрейд на беспроводную NetScroll Wireless за $10"));
+        QVERIFY(!shop.Command7[3]->isEnabled());
+        shop.Timer1_Timer();
+        QVERIFY(!shop.Command6[2]->isEnabled());
+        QVERIFY(!shop.Command7[3]->isEnabled());
+        f.click(shop.Command6[2]);
+        f.click(shop.Command7[3]);
+        QCOMPARE(s.Money, 1000);
+        QCOMPARE(rows(shop.List5[0]), QStringList({"Беспроводная клавиатура", "Мышь Genius NetScroll Wireless"}));
+    }
+
+    // The controller's picture keeps its size on the page and is drawn from a
+    // picture of as many pixels as the screen gives it (twice as many at scale 2).
+    void scsiPictureAtTheScreensDensity()
+    {
+        ShopFixture f;
+        f.state().ScsiOwned = true;
+        frmUpgrade& shop = f.open();
+        const QPixmap picture = shop.Image1->pixmap();
+        const qreal ratio = shop.devicePixelRatioF();
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(90, 96));
+        QCOMPARE(picture.devicePixelRatio(), ratio);
+        QCOMPARE(picture.size(), QSize(qRound(90 * ratio), qRound(96 * ratio)));
+    }
+
+    // Every control of the case page at its place, and none of those in view
+    // overlapping another (inside the SCSI frame likewise).
+    void casePagePlaces_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("Frame1") << "Frame1" << QRect(8, 80, 353, 121);
+        QTest::newRow("Command8") << "Command8" << QRect(16, 24, 225, 25);
+        QTest::newRow("Image1") << "Image1" << QRect(256, 16, 90, 96);
+        QTest::newRow("Label4(1)") << "Label4(1)" << QRect(24, 64, 225, 37);
+        QTest::newRow("Label4(0)") << "Label4(0)" << QRect(24, 64, 224, 37);
+        for (int i = 0; i <= 4; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("Command1(%1)").arg(i)))
+                << QStringLiteral("Command1(%1)").arg(i) << QRect(8, 8, 209, 25);
+        QTest::newRow("Command2(0)") << "Command2(0)" << QRect(8, 40, 209, 25);
+        QTest::newRow("Command2(1)") << "Command2(1)" << QRect(8, 40, 209, 25);
+        QTest::newRow("List1") << "List1" << QRect(232, 8, 129, 56);
+    }
+
+    void casePagePlaces()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, place);
+        ShopFixture f;
+        f.state().ScsiOwned = true;
+        frmUpgrade& shop = f.open();
+        f.clickTab(2);
+        QWidget* widget = shop.Upgrade[2]->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), place);
+        QCOMPARE(widget->parentWidget(), control.startsWith("Command1") || control.startsWith("Command2") ||
+                                                 control == "List1" || control == "Frame1"
+                                             ? shop.Upgrade[2]
+                                             : static_cast<QWidget*>(shop.Frame1));
+    }
+
+    void casePageSeenControlsDoNotOverlap()
+    {
+        ShopFixture f;
+        f.state().ScsiOwned = true;
+        frmUpgrade& shop = f.open();
+        f.clickTab(2);
+        const QList<QWidget*> page{shop.Frame1, f.seenAt(shop.Command1[0]), f.seenAt(shop.Command2[0]), shop.List1};
+        const QList<QWidget*> frame{shop.Command8, shop.Image1, shop.Label4[1]};
+        for (const QList<QWidget*>& group : {page, frame}) {
+            for (int i = 0; i < group.size(); ++i) {
+                QVERIFY(group[i]->isVisible());
+                QVERIFY2(group[i]->parentWidget()->rect().contains(group[i]->geometry()),
+                         qPrintable(group[i]->objectName()));
+                for (int j = i + 1; j < group.size(); ++j)
+                    QVERIFY2(!group[i]->geometry().intersects(group[j]->geometry()),
+                             qPrintable(group[i]->objectName() + " / " + group[j]->objectName()));
+            }
+        }
     }
 
     // A restock after a trade keeps the page in view.

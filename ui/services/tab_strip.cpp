@@ -1,6 +1,9 @@
 #include "tab_strip.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyle>
@@ -15,15 +18,55 @@ constexpr int kCaptionPadding = 12;
 // The selected header stands this much taller, joined to the panel below.
 constexpr int kSelectedLift = 2;
 
+// Bevels are drawn in device pixels, one pixel a line at any scale, as the
+// style draws the edges of buttons and lists; places are given in the widget's
+// own pixels. A painter scaled to device pixels for as long as this lives.
+class DevicePixels {
+public:
+    // The ratio is the one of the surface painted on, the window's backing
+    // store or a picture the widget is rendered into.
+    explicit DevicePixels(QPainter& painter)
+        : painter_(painter), ratio_(painter.paintEngine()->paintDevice()->devicePixelRatioF())
+    {
+        painter_.save();
+        painter_.scale(1 / ratio_, 1 / ratio_);
+    }
+    ~DevicePixels() { painter_.restore(); }
+    DevicePixels(const DevicePixels&) = delete;
+    DevicePixels& operator=(const DevicePixels&) = delete;
+
+    // The device pixels a rectangle of widget pixels covers.
+    QRect covered(const QRect& r) const
+    {
+        const int left = qRound(r.left() * ratio_), top = qRound(r.top() * ratio_);
+        return {left, top, qRound((r.left() + r.width()) * ratio_) - left,
+                qRound((r.top() + r.height()) * ratio_) - top};
+    }
+    void line(const QColor& colour, int x1, int y1, int x2, int y2)
+    {
+        painter_.setPen(QPen(colour, 1));
+        painter_.drawLine(x1, y1, x2, y2);
+    }
+
+private:
+    QPainter& painter_;
+    qreal ratio_;
+};
+
+} // namespace
+
 // One header: a classic tab, bevelled on three sides, open towards the panel
-// when selected, its caption bold then so the choice reads at a glance.
+// when selected, its caption bold then so the choice reads at a glance. It takes
+// no focus itself: the strip holds it and marks the selected header.
 class TabHeader final : public QAbstractButton {
+    Q_OBJECT
+
 public:
     TabHeader(const QString& caption, QWidget* parent) : QAbstractButton(parent)
     {
         setText(caption);
         setCheckable(true);
-        setFocusPolicy(Qt::StrongFocus);
+        setFocusPolicy(Qt::NoFocus);
         setAccessibleName(caption);
     }
 
@@ -33,6 +76,8 @@ public:
         bold.setBold(true);
         return QFontMetrics(bold).horizontalAdvance(text()) + kCaptionPadding;
     }
+
+    bool hasFocusMark() const { return isChecked() && parentWidget()->hasFocus(); }
 
 protected:
     // Checked means selected; only the strip changes it, so a click on the
@@ -48,22 +93,20 @@ protected:
         QRect face = rect();
         if (!on)
             face.setTop(face.top() + kSelectedLift);
-        p.fillRect(face.adjusted(0, 0, 0, on ? 0 : -1), pal.color(QPalette::Button));
-
-        const int l = face.left(), r = face.right(), t = face.top(), b = face.bottom();
-        p.setPen(pal.color(QPalette::Light));
-        p.drawLine(l, b, l, t + 2);
-        p.drawLine(l + 1, t + 1, l + 1, t + 1);
-        p.drawLine(l + 2, t, r - 2, t);
-        p.setPen(pal.color(QPalette::Shadow));
-        p.drawLine(r - 1, t + 1, r - 1, t + 1);
-        p.drawLine(r, t + 2, r, b);
-        p.setPen(pal.color(QPalette::Dark));
-        p.drawLine(r - 1, t + 2, r - 1, b);
-        if (!on) {
+        p.fillRect(face, pal.color(QPalette::Button));
+        {
+            DevicePixels device(p);
+            const QRect d = device.covered(face);
+            const int l = d.left(), r = d.right(), t = d.top(), b = d.bottom();
+            device.line(pal.color(QPalette::Light), l, b, l, t + 2);
+            device.line(pal.color(QPalette::Light), l + 1, t + 1, l + 1, t + 1);
+            device.line(pal.color(QPalette::Light), l + 2, t, r - 2, t);
+            device.line(pal.color(QPalette::Shadow), r - 1, t + 1, r - 1, t + 1);
+            device.line(pal.color(QPalette::Shadow), r, t + 2, r, b);
+            device.line(pal.color(QPalette::Dark), r - 1, t + 2, r - 1, b);
             // The panel's lit edge runs under an unselected header.
-            p.setPen(pal.color(QPalette::Light));
-            p.drawLine(rect().left(), rect().bottom(), rect().right(), rect().bottom());
+            if (!on)
+                device.line(pal.color(QPalette::Light), l, b, r, b);
         }
 
         QFont captionFont = font();
@@ -72,7 +115,7 @@ protected:
         p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         const QRect captionRect = face.adjusted(2, 1, -2, 0);
         p.drawText(captionRect, Qt::AlignCenter | Qt::TextSingleLine, text());
-        if (hasFocus()) {
+        if (hasFocusMark()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
             focus.rect = captionRect.adjusted(1, 1, -1, -1);
@@ -81,40 +124,112 @@ protected:
     }
 };
 
+namespace {
+
+// The strip as a tab bar shows itself to assistive tools: a page tab list...
+class TabStripAccessible final : public QAccessibleWidget {
+public:
+    explicit TabStripAccessible(QWidget* strip) : QAccessibleWidget(strip, QAccessible::PageTabList) {}
+
+    // The focus stands on the selected tab, as on a tab bar's.
+    QAccessibleInterface* focusChild() const override
+    {
+        const auto* strip = static_cast<TabStrip*>(widget());
+        if (!strip->hasFocus())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(strip->header(strip->selectedTab()));
+    }
+};
+
+// ... of page tabs, the selected one marked selected; pressing one selects it.
+class TabHeaderAccessible final : public QAccessibleWidget {
+public:
+    explicit TabHeaderAccessible(QWidget* header) : QAccessibleWidget(header, QAccessible::PageTab) {}
+
+    QAccessible::State state() const override
+    {
+        const auto* header = static_cast<TabHeader*>(widget());
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = false;
+        s.checked = false;
+        s.selectable = true;
+        s.selected = header->isChecked();
+        s.focusable = true;
+        s.focused = header->hasFocusMark();
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            static_cast<TabHeader*>(widget())->click();
+    }
+};
+
+QAccessibleInterface* tabStripAccessibility(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String(TabStrip::staticMetaObject.className()))
+        return new TabStripAccessible(static_cast<QWidget*>(object));
+    if (className == QLatin1String(TabHeader::staticMetaObject.className()))
+        return new TabHeaderAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+void reportSelected(QAbstractButton* header)
+{
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(header, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
 TabStrip::TabStrip(const QStringList& captions, int bandHeight, QWidget* parent)
     : QWidget(parent), bandHeight_(bandHeight)
 {
+    static const bool accessible = (QAccessible::installFactory(tabStripAccessibility), true);
+    Q_UNUSED(accessible);
+    setFocusPolicy(Qt::StrongFocus);
+
     for (const QString& caption : captions) {
         auto* header = new TabHeader(caption, this);
         const int tab = static_cast<int>(headers_.size()) + 1;
         header->setObjectName(QStringLiteral("tab(%1)").arg(tab));
-        header->installEventFilter(this);
         connect(header, &QAbstractButton::pressed, this, [this, tab] { choose(tab); });
         headers_ << header;
     }
     setSelectedTab(1);
 
-    // Anywhere in the window, as the era's property sheets did.
+    // Anywhere in the window, as the era's property sheets did. One key each:
+    // X11 sends Ctrl+Shift+Tab as Backtab with Shift and Control, which the
+    // shortcut map also tries as Ctrl+Shift+Tab; a second shortcut for
+    // Ctrl+Backtab would match the same press and the two would cancel as
+    // ambiguous.
     auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
     next->setContext(Qt::WindowShortcut);
-    connect(next, &QShortcut::activated, this, [this] { choose(selected_ % tabCount() + 1); });
+    connect(next, &QShortcut::activated, this, &TabStrip::chooseNext);
     auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
     previous->setContext(Qt::WindowShortcut);
-    connect(previous, &QShortcut::activated, this, [this] { choose((selected_ + tabCount() - 2) % tabCount() + 1); });
-    auto* backtab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backtab), this);
-    backtab->setContext(Qt::WindowShortcut);
-    connect(backtab, &QShortcut::activated, previous, &QShortcut::activated);
+    connect(previous, &QShortcut::activated, this, &TabStrip::choosePrevious);
 }
 
 void TabStrip::setSelectedTab(int tab)
 {
     if (tab < 1 || tab > tabCount())
         return;
+    const int was = selected_;
     selected_ = tab;
     for (int i = 0; i < tabCount(); ++i)
         headers_[i]->setChecked(i + 1 == tab);
+    if (was != tab) {
+        reportSelected(headers_[was - 1]);
+        reportSelected(headers_[tab - 1]);
+    }
 }
 
 QRect TabStrip::headerRect(int tab) const
@@ -124,14 +239,39 @@ QRect TabStrip::headerRect(int tab) const
     return headers_[tab - 1]->geometry();
 }
 
+QAbstractButton* TabStrip::header(int tab) const
+{
+    if (tab < 1 || tab > tabCount())
+        return nullptr;
+    return headers_[tab - 1];
+}
+
 void TabStrip::choose(int tab)
 {
     const bool changed = tab != selected_;
     setSelectedTab(tab);
-    if (headers_[tab - 1] != focusWidget() && headers_.contains(focusWidget()))
-        headers_[tab - 1]->setFocus(Qt::TabFocusReason);
+    announceFocus();
     if (changed)
         emit clicked(tab);
+}
+
+void TabStrip::chooseNext()
+{
+    choose(selected_ % tabCount() + 1);
+}
+
+void TabStrip::choosePrevious()
+{
+    choose((selected_ + tabCount() - 2) % tabCount() + 1);
+}
+
+// A screen reader follows the focus mark from tab to tab.
+void TabStrip::announceFocus()
+{
+    if (!hasFocus())
+        return;
+    QAccessibleEvent event(headers_[selected_ - 1], QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TabStrip::resizeEvent(QResizeEvent* event)
@@ -177,39 +317,51 @@ void TabStrip::layOutHeaders()
 
 void TabStrip::paintEvent(QPaintEvent*)
 {
-    // The raised panel the pages lie on, below the headers.
+    // The raised panel the pages lie on, below the headers; its lit top edge is
+    // the last device row of the band, where the unselected headers draw theirs.
     QPainter p(this);
     const QPalette& pal = palette();
-    const QRect panel(0, bandHeight_ - 1, width(), height() - bandHeight_ + 1);
-    p.fillRect(panel, pal.color(QPalette::Button));
-    const int l = panel.left(), t = panel.top(), r = panel.right(), b = panel.bottom();
-    p.setPen(pal.color(QPalette::Light));
-    p.drawLine(l, t, r, t);
-    p.drawLine(l, t, l, b);
-    p.setPen(pal.color(QPalette::Shadow));
-    p.drawLine(l, b, r, b);
-    p.drawLine(r, t, r, b);
-    p.setPen(pal.color(QPalette::Dark));
-    p.drawLine(l + 1, b - 1, r - 1, b - 1);
-    p.drawLine(r - 1, t + 1, r - 1, b - 1);
+    p.fillRect(QRect(0, bandHeight_ - 1, width(), height() - bandHeight_ + 1), pal.color(QPalette::Button));
+    DevicePixels device(p);
+    const QRect whole = device.covered(rect());
+    const int l = whole.left(), r = whole.right(), b = whole.bottom();
+    const int t = device.covered(QRect(0, 0, 1, bandHeight_)).bottom();
+    device.line(pal.color(QPalette::Light), l, t, r, t);
+    device.line(pal.color(QPalette::Light), l, t, l, b);
+    device.line(pal.color(QPalette::Shadow), l, b, r, b);
+    device.line(pal.color(QPalette::Shadow), r, t, r, b);
+    device.line(pal.color(QPalette::Dark), l + 1, b - 1, r - 1, b - 1);
+    device.line(pal.color(QPalette::Dark), r - 1, t + 1, r - 1, b - 1);
 }
 
-bool TabStrip::eventFilter(QObject* watched, QEvent* event)
+void TabStrip::keyPressEvent(QKeyEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
-            if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Down) {
-                choose(selected_ % tabCount() + 1);
-                return true;
-            }
-            if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Up) {
-                choose((selected_ + tabCount() - 2) % tabCount() + 1);
-                return true;
-            }
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Down: chooseNext(); return;
+        case Qt::Key_Left:
+        case Qt::Key_Up: choosePrevious(); return;
+        default: break;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    QWidget::keyPressEvent(event);
+}
+
+void TabStrip::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    headers_[selected_ - 1]->update();
+    announceFocus();
+}
+
+void TabStrip::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    headers_[selected_ - 1]->update();
 }
 
 } // namespace vostal::ui
+
+#include "tab_strip.moc"

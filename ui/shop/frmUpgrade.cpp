@@ -8,6 +8,8 @@
 #include "ui/shop/upgrade_layout.h"
 
 #include <QGroupBox>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,7 +35,25 @@ QString text(const std::string& utf8)
 
 QString indexed(const char* name, int index)
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+    return QLatin1String(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+// A picture at its natural size, drawn from its "@2x" variant where the screen
+// has the pixels for it.
+QPixmap pictureAtDensity(const QString& path, qreal ratio)
+{
+    return QIcon(path).pixmap(QImageReader(path).size(), ratio);
+}
+
+// A tab's caption names the boxes on its page that have no label of their own.
+QString pageName(int tab)
+{
+    return QString::fromUtf8(layout::kTabCaptions[std::size_t(tab - 1)]);
+}
+
+QString descriptionName(int tab)
+{
+    return QStringLiteral("Описание: ") + pageName(tab);
 }
 
 // The descriptions break lines with CR LF or a lone CR; Qt's text boxes and
@@ -46,9 +66,30 @@ QString shownText(const std::string& utf8)
     return shown;
 }
 
+// A caption shown as written: "&" would otherwise mark a shortcut key and vanish.
+QString buttonCaption(const QString& caption)
+{
+    QString escaped = caption;
+    return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// A caption as the player reads it: without the shortcut marks a desktop's
+// accelerator manager may have put into the button's text.
+QString readCaption(const QAbstractButton* button)
+{
+    const QString raw = button->text();
+    QString shown;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] == QLatin1Char('&') && ++i == raw.size())
+            break;
+        shown += raw[i];
+    }
+    return shown;
+}
+
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const TwipsPlace& place)
 {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new QPushButton(buttonCaption(caption), parent);
     button->setObjectName(name);
     button->setGeometry(place.pixels());
     button->setAutoDefault(false);
@@ -66,6 +107,28 @@ QListWidget* makeList(QWidget* parent, const QString& name, const TwipsPlace& pl
     return list;
 }
 
+// The row the player sees highlighted, if any. Qt keeps a current row apart
+// from it: Ctrl+click clears the highlight and keeps the current row, and Tab
+// into a list makes a row current without selecting it.
+QListWidgetItem* selectedRow(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> rows = list->selectedItems();
+    return rows.isEmpty() ? nullptr : rows.first();
+}
+
+int selectedRowNumber(const QListWidget* list)
+{
+    const QListWidgetItem* row = selectedRow(list);
+    return row ? list->row(row) : kNoRow;
+}
+
+// After a restock no row is selected, and none is current either.
+void clearChoice(QListWidget* list)
+{
+    list->clearSelection();
+    list->setCurrentRow(kNoRow);
+}
+
 // A label that takes the width of its caption, keeping its place and height.
 void setSizedCaption(QLabel* label, const QString& caption)
 {
@@ -77,6 +140,7 @@ QLabel* makeSizedLabel(QWidget* parent, const QString& name, const QString& capt
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(place.pixels());
     setSizedCaption(label, caption);
     return label;
@@ -92,10 +156,11 @@ void stack(QWidget* page, const std::array<const char*, N>& topFirst)
     }
 }
 
-// The row's catalogue index, from its item data.
+// The selected row's catalogue index, from its item data.
 long itemIndex(const QListWidget* list)
 {
-    return list->currentItem() ? list->currentItem()->data(Qt::UserRole).toInt() : kNoRow;
+    const QListWidgetItem* row = selectedRow(list);
+    return row ? row->data(Qt::UserRole).toInt() : kNoRow;
 }
 
 bool isCatalogueCategory(int k)
@@ -103,20 +168,22 @@ bool isCatalogueCategory(int k)
     return k >= 0 && k < kCatalogueCategories;
 }
 
-// The first n characters of a caption, then a new amount: the buy and sell
-// buttons keep their wording and change their price.
-void setCaptionAmount(QPushButton* button, int keep, long long amount)
-{
-    button->setText(button->text().left(keep) + QString::number(amount));
-}
-
 // Of buttons sharing one place, shows only the seen one: the ones that lie
-// under it could otherwise still take the keyboard focus and a press.
+// under it could otherwise still take the keyboard focus and a press. The
+// focus, if it stood at that place, moves to the seen button before the one
+// that held it goes out of sight.
 template <typename Buttons>
 void showOnly(Buttons& buttons, long lower, long upper, long seen)
 {
-    for (long i = lower; i <= upper; ++i)
-        buttons[i]->setVisible(i == seen);
+    buttons[seen]->setVisible(true);
+    for (long i = lower; i <= upper; ++i) {
+        if (i != seen && buttons[i]->hasFocus())
+            buttons[seen]->setFocus(Qt::OtherFocusReason);
+    }
+    for (long i = lower; i <= upper; ++i) {
+        if (i != seen)
+            buttons[i]->setVisible(false);
+    }
 }
 
 } // namespace
@@ -181,16 +248,22 @@ void frmUpgrade::buildComponentPage(int k)
                                label2);
     List2[k] = makeList(page, indexed("List2", k), layout::kList2);
     List3[k] = makeList(page, indexed("List3", k), layout::kList3);
+    // Screen readers name each box by the words a sighted player reads beside it.
+    Label1[k]->setBuddy(List2[k]);
+    Label2[k]->setBuddy(List3[k]);
+    List2[k]->setAccessibleName(Label1[k]->text());
+    List3[k]->setAccessibleName(Label2[k]->text());
     Text1[k] = new QLineEdit(page);
     Text1[k]->setObjectName(indexed("Text1", k));
     Text1[k]->setGeometry(layout::kText1.pixels());
+    Text1[k]->setAccessibleName(descriptionName(layout::kCategoryTab[std::size_t(k)]));
     Command3[k] = makeButton(page, indexed("Command3", k), QString::fromUtf8(layout::kBuyCaption), layout::kCommand3);
     Command3[k]->setEnabled(false);
     Command4[k] = makeButton(page, indexed("Command4", k), QString::fromUtf8(layout::kSellCaption), layout::kCommand4);
     Command4[k]->setEnabled(false);
 
-    connect(List2[k], &QListWidget::currentRowChanged, this, [this, k] { List2_Click(k); });
-    connect(List3[k], &QListWidget::currentRowChanged, this, [this, k] { List3_Click(k); });
+    connect(List2[k], &QListWidget::itemSelectionChanged, this, [this, k] { List2_Click(k); });
+    connect(List3[k], &QListWidget::itemSelectionChanged, this, [this, k] { List3_Click(k); });
     connect(Command3[k], &QPushButton::clicked, this, [this, k] { Command3_Click(k); });
     connect(Command4[k], &QPushButton::clicked, this, [this, k] { Command4_Click(k); });
 }
@@ -209,6 +282,7 @@ void frmUpgrade::buildCasePage()
     Label4[1]->setObjectName(QStringLiteral("Label4(1)"));
     Label4[1]->setGeometry(layout::kLabel4Owned.pixels());
     for (QLabel* label : Label4) {
+        label->setTextFormat(Qt::PlainText);
         // Opaque: whichever lies in front hides the other.
         label->setAutoFillBackground(true);
         label->setWordWrap(true);
@@ -217,7 +291,7 @@ void frmUpgrade::buildCasePage()
     Image1 = new QLabel(Frame1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(layout::kImage1.pixels());
-    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/scsi.png")));
+    Image1->setPixmap(pictureAtDensity(QStringLiteral(":/pictures/scsi.png"), devicePixelRatioF()));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Command8 = makeButton(Frame1, QStringLiteral("Command8"), QString(), layout::kCommand8);
     connect(Command8, &QPushButton::clicked, this, &frmUpgrade::Command8_Click);
@@ -236,15 +310,18 @@ void frmUpgrade::buildCasePage()
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     }
     List1 = makeList(page, QStringLiteral("List1"), layout::kList1);
+    List1->setAccessibleName(pageName(2));
     List1->addItems({QString::fromUtf8(layout::kNoCaseRow), QString::fromUtf8(layout::kNoFloppyRow)});
     stack(page, layout::kPage2Stacking);
 }
 
 void frmUpgrade::buildMotherboardPage(int index)
 {
-    QWidget* page = Upgrade[index == 0 ? 3 : 12];
+    const int tab = index == 0 ? 3 : 12;
+    QWidget* page = Upgrade[tab];
     Label3[index] = makeSizedLabel(page, indexed("Label3", index), QString(), layout::kLabel3);
     List4[index] = makeList(page, indexed("List4", index), layout::kList4);
+    List4[index]->setAccessibleName(pageName(tab));
     Command5[index] =
         makeButton(page, indexed("Command5", index), QString::fromUtf8(layout::kBuyCaption), layout::kCommand5);
     Text2[index] = new QPlainTextEdit(page);
@@ -254,7 +331,12 @@ void frmUpgrade::buildMotherboardPage(int index)
     Text2[index]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text2[index]->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text2[index]->document()->setDocumentMargin(2);
-    connect(List4[index], &QListWidget::currentRowChanged, this, [this, index] { List4_Click(index); });
+    // A description to read, not to type into; Tab moves on.
+    Text2[index]->setReadOnly(true);
+    Text2[index]->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Text2[index]->setTabChangesFocus(true);
+    Text2[index]->setAccessibleName(descriptionName(tab));
+    connect(List4[index], &QListWidget::itemSelectionChanged, this, [this, index] { List4_Click(index); });
     connect(Command5[index], &QPushButton::clicked, this, [this, index] { Command5_Click(index); });
 }
 
@@ -272,6 +354,7 @@ void frmUpgrade::buildInputPage()
         connect(Command7[i], &QPushButton::clicked, this, [this, i] { Command7_Click(i); });
     }
     List5[0] = makeList(page, QStringLiteral("List5(0)"), layout::kList5);
+    List5[0]->setAccessibleName(pageName(11));
     stack(page, layout::kPage11Stacking);
 }
 
@@ -289,6 +372,7 @@ void frmUpgrade::buildMicrophonePage()
         connect(Command7[i], &QPushButton::clicked, this, [this, i] { Command7_Click(i); });
     }
     List5[1] = makeList(page, QStringLiteral("List5(1)"), layout::kList5);
+    List5[1]->setAccessibleName(pageName(13));
     stack(page, layout::kPage13Stacking);
 }
 
@@ -351,14 +435,13 @@ void frmUpgrade::Restock()
             addRow(List3[k], index);
         for (const long index : stock[std::size_t(k)].offered)
             addRow(List2[k], index);
-        // Adding the first row makes it current; nothing is selected after a restock.
-        List3[k]->setCurrentRow(kNoRow);
-        List2[k]->setCurrentRow(kNoRow);
+        clearChoice(List3[k]);
+        clearChoice(List2[k]);
     }
     List4[0]->clear();
     for (const GoodsItem& board : state_.Motherboards)
         List4[0]->addItem(text(board.Name));
-    List4[0]->setCurrentRow(kNoRow);
+    clearChoice(List4[0]);
     Label4[1]->setText(shownText(std::string(kOwnedScsiPrefix) + "\r" + state_.ScsiInfo()));
     SCSI_Update();
     TabStrip1_Click();
@@ -366,9 +449,13 @@ void frmUpgrade::Restock()
 
 void frmUpgrade::TabStrip1_Click()
 {
-    for (QWidget* page : Upgrade)
-        page->hide();
-    Upgrade[TabStrip1->selectedTab()]->show();
+    // The page in view stays shown throughout, so the focus it holds stays put.
+    QWidget* shown = Upgrade[TabStrip1->selectedTab()];
+    for (QWidget* page : Upgrade) {
+        if (page != shown)
+            page->hide();
+    }
+    shown->show();
     Update();
 }
 
@@ -389,8 +476,8 @@ void frmUpgrade::Update()
     if (const auto price = nextCasePrice(state_))
         Command1[state_.CaseLevel]->setEnabled(state_.Money >= *price);
 
-    if (List4[0]->currentRow() != kNoRow) {
-        const std::string caption = Command5[0]->text().toStdString();
+    if (selectedRow(List4[0])) {
+        const std::string caption = readCaption(Command5[0]).toStdString();
         const bool negative = caption.find("$-") != std::string::npos;
         Command5[0]->setEnabled(!negative && captionAmount(caption) <= state_.Money);
     } else {
@@ -413,12 +500,10 @@ void frmUpgrade::Update()
 
 void frmUpgrade::SCSI_Update()
 {
-    const QString name = text(state_.ScsiName());
+    Command8->setText(buttonCaption(text(scsiCaption(state_))));
     if (state_.ScsiOwned) {
-        Command8->setText(QStringLiteral("Продать %1 за $%2").arg(name).arg(scsiSalePrice(state_.ScsiPrice())));
         Label4[1]->raise();
     } else {
-        Command8->setText(QStringLiteral("Купить %1 за $%2").arg(name).arg(state_.ScsiPrice()));
         Command8->setEnabled(state_.Money >= state_.ScsiPrice());
         Label4[0]->raise();
     }
@@ -430,55 +515,67 @@ void frmUpgrade::SCSI_Update()
 
 void frmUpgrade::List2_Click(int k)
 {
-    if (!isCatalogueCategory(k) || List2[k]->currentRow() == kNoRow)
+    if (!isCatalogueCategory(k))
         return;
+    if (!selectedRow(List2[k])) {
+        // The highlight went (Ctrl+click): nothing is offered to buy any more.
+        Update();
+        return;
+    }
     const GoodsItem& entry = catalogueEntry(state_, k, itemIndex(List2[k]));
     Text1[k]->setText(text(entry.Info));
     Text1[k]->setCursorPosition(0);
-    setCaptionAmount(Command3[k], 11, entry.Price);
+    Command3[k]->setText(text(componentBuyCaption(entry.Price)));
     Update();
 }
 
 void frmUpgrade::List3_Click(int k)
 {
-    if (!isCatalogueCategory(k) || List3[k]->currentRow() == kNoRow)
+    if (!isCatalogueCategory(k) || !selectedRow(List3[k]))
         return;
     const long index = itemIndex(List3[k]);
     const GoodsItem& entry = catalogueEntry(state_, k, index);
     Text1[k]->setText(text(entry.Info));
     Text1[k]->setCursorPosition(0);
     Command4[k]->setEnabled(List3[k]->count() > 0);
-    setCaptionAmount(Command4[k], 12, salePrice(index, entry.Price));
+    Command4[k]->setText(text(componentSellCaption(salePrice(index, entry.Price))));
 }
 
 void frmUpgrade::Command3_Click(int k)
 {
-    if (!isCatalogueCategory(k) || List2[k]->currentRow() == kNoRow)
+    if (!isCatalogueCategory(k) || !selectedRow(List2[k]))
         return;
     if (!buyComponent(state_, k, itemIndex(List2[k]))) {
         Update();
         return;
     }
+    // The buy button goes grey with no offer selected; the player picks the next one.
+    focusFirstUsable({List2[k]});
     Restock();
     mainWindow_.writeMoneyRow();
 }
 
 void frmUpgrade::Command4_Click(int k)
 {
-    if (!isCatalogueCategory(k) || List3[k]->currentRow() == kNoRow)
+    if (!isCatalogueCategory(k) || !selectedRow(List3[k]))
         return;
     sellComponent(state_, k, itemIndex(List3[k]));
+    focusFirstUsable({List3[k]});
     Restock();
     Command4[k]->setEnabled(List3[k]->count() > 0);
+    if (List3[k]->count() == 0)
+        focusFirstUsable({List2[k]});
     mainWindow_.writeMoneyRow();
 }
 
 // Both motherboard pages act on the page-3 list; the copy on page 12 never fills.
 void frmUpgrade::List4_Click(int)
 {
-    const int row = List4[0]->currentRow();
-    if (row == kNoRow)
+    const int row = selectedRowNumber(List4[0]);
+    if (row == kNoRow) {
+        Update();
         return;
+    }
     const long board = row + 1;
     Text2[0]->setPlainText(shownText(motherboardDescription(state_.Motherboards[board])));
     Command5[0]->setText(text(motherboardCaption(state_, board)));
@@ -487,13 +584,14 @@ void frmUpgrade::List4_Click(int)
 
 void frmUpgrade::Command5_Click(int)
 {
-    const int row = List4[0]->currentRow();
+    const int row = selectedRowNumber(List4[0]);
     if (row == kNoRow)
         return;
     if (!takeMotherboard(state_, row + 1)) {
         Update();
         return;
     }
+    focusFirstUsable({List4[0]});
     Restock();
     mainWindow_.writeMoneyRow();
 }
@@ -507,6 +605,7 @@ void frmUpgrade::Command1_Click(int index)
         mainWindow_.writeMoneyRow();
     }
     Update();
+    focusFirstUsable({Command1[caseButtonSeen(state_)], List1});
 }
 
 void frmUpgrade::Command2_Click(int index)
@@ -517,26 +616,31 @@ void frmUpgrade::Command2_Click(int index)
         mainWindow_.writeMoneyRow();
     }
     Update();
+    focusFirstUsable({Command2[floppyButtonSeen(state_)], List1});
 }
 
 void frmUpgrade::Command6_Click(int index)
 {
     if (index == state_.KeyboardLevel && index < kKeyboardSteps && buyNextKeyboard(state_)) {
-        Command6[index]->setEnabled(false);
         showKeyboardStep();
+        Command6[index]->setEnabled(false);
         mainWindow_.writeMoneyRow();
     }
     Update();
+    if (index < kKeyboardSteps)
+        focusFirstUsable({Command6[keyboardButtonSeen(state_)], List5[0]});
 }
 
 void frmUpgrade::Command7_Click(int index)
 {
     if (index == state_.MouseLevel && index < kMouseSteps && buyNextMouse(state_)) {
-        Command7[index]->setEnabled(false);
         showMouseStep();
+        Command7[index]->setEnabled(false);
         mainWindow_.writeMoneyRow();
     }
     Update();
+    if (index < kMouseSteps)
+        focusFirstUsable({Command7[mouseButtonSeen(state_)], List5[0]});
 }
 
 void frmUpgrade::Command8_Click()
@@ -545,6 +649,25 @@ void frmUpgrade::Command8_Click()
         mainWindow_.writeMoneyRow();
     // The whole refresh, so no button stays enabled for money just spent.
     Update();
+    focusFirstUsable({Command8, List1});
+}
+
+// Where the player continues after a press: the first candidate in sight and
+// enabled, else the tab strip. A list takes the focus without a row mark, so
+// the mark never stands round a row that is not selected.
+void frmUpgrade::focusFirstUsable(std::initializer_list<QWidget*> candidates)
+{
+    for (QWidget* candidate : candidates) {
+        if (!candidate->isVisibleTo(this) || !candidate->isEnabled())
+            continue;
+        if (candidate->hasFocus())
+            return;
+        if (auto* list = qobject_cast<QListWidget*>(candidate); list && !selectedRow(list))
+            list->QAbstractItemView::setCurrentIndex(QModelIndex());
+        candidate->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    TabStrip1->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace vostal::ui

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -97,6 +99,7 @@ private:
     void showFloppyStep();
     void showKeyboardStep();
     void showMouseStep();
+    void focusFirstUsable(std::initializer_list<QWidget*> candidates);
 
     GameState& state_;
     Services& services_;

@@ -1,13 +1,14 @@
 #!/bin/sh
 # vostal's options answered with no display at all: help and version on standard
-# output with exit 0; anything else is a usage error on standard error, exit 2.
+# output with exit 0; any other option is a usage error on standard error, exit 2
+# (an argument without a dash is a saved game to open, which needs a display).
 #   command_line.sh VOSTAL VERSION
 set -eu
 [ $# -eq 2 ] || { echo "usage: $0 VOSTAL VERSION" >&2; exit 2; }
 vostal=$1 version=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-usage='Usage: vostal [-h | --help | -v | --version]'
+usage='Usage: vostal [-h | --help | -v | --version | FILE]'
 failures=0
 
 # check EXPECTED_CODE EXPECTED_STDOUT_LINE1 EXPECTED_STDERR_LINE1 ARG...
@@ -33,7 +34,6 @@ check 0 "vostal $version" "" -v
 check 2 "" "$usage" --bogus
 check 2 "" "$usage" -x
 check 2 "" "$usage" --help --version
-check 2 "" "$usage" Goods.txt
 
 [ "$failures" -eq 0 ] || exit 1
 echo "OK: vostal's options with no display"

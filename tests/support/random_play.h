@@ -84,6 +84,7 @@ private:
     {
         shop_.reset();
         shop_ = std::make_unique<ui::frmUpgrade>(state_, services_, window_);
+        QObject::connect(shop_.get(), &ui::frmUpgrade::moneyChanged, &window_, &ui::frmComp::writeMoneyRow);
         shop_->show();
         ++counts_.reopenings;
     }

@@ -62,6 +62,7 @@ struct ShopFixture {
     frmUpgrade& open()
     {
         shop = std::make_unique<frmUpgrade>(game.state, game.fakes.services, window);
+        QObject::connect(shop.get(), &frmUpgrade::moneyChanged, &window, &frmComp::writeMoneyRow);
         shop->show();
         if (!QTest::qWaitForWindowExposed(shop.get()))
             qWarning("the shop was not exposed");

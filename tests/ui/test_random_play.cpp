@@ -30,7 +30,7 @@ private slots:
         QFETCH(uint, seed);
         test::StartedGame game;
         test::SeededRandom random(seed);
-        ui::Services services{game.fakes.messages, random, game.fakes.sounds};
+        ui::Services services{game.fakes.messages, random, game.fakes.sounds, game.fakes.files};
         ui::frmComp window(game.state, services);
         window.Timer1->stop();
         window.show();

@@ -1,7 +1,6 @@
 #include "frmUpgrade.h"
 
 #include "core/shop_rules.h"
-#include "ui/main/frmComp.h"
 #include "ui/services/look.h"
 #include "ui/services/tab_strip.h"
 #include "ui/services/twips.h"
@@ -121,11 +120,10 @@ void showOnly(Buttons& buttons, long lower, long upper, long seen)
 
 } // namespace
 
-frmUpgrade::frmUpgrade(GameState& state, Services& services, frmComp& mainWindow)
-    : QDialog(&mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+frmUpgrade::frmUpgrade(GameState& state, Services& services, QWidget& owner)
+    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       state_(state),
-      services_(services),
-      mainWindow_(mainWindow)
+      services_(services)
 {
     setObjectName(QStringLiteral("frmUpgrade"));
     setWindowTitle(QStringLiteral("Апгрейд вашей техники"));
@@ -460,7 +458,7 @@ void frmUpgrade::Command3_Click(int k)
         return;
     }
     Restock();
-    mainWindow_.writeMoneyRow();
+    emit moneyChanged();
 }
 
 void frmUpgrade::Command4_Click(int k)
@@ -470,7 +468,7 @@ void frmUpgrade::Command4_Click(int k)
     sellComponent(state_, k, itemIndex(List3[k]));
     Restock();
     Command4[k]->setEnabled(List3[k]->count() > 0);
-    mainWindow_.writeMoneyRow();
+    emit moneyChanged();
 }
 
 // Both motherboard pages act on the page-3 list; the copy on page 12 never fills.
@@ -495,7 +493,7 @@ void frmUpgrade::Command5_Click(int)
         return;
     }
     Restock();
-    mainWindow_.writeMoneyRow();
+    emit moneyChanged();
 }
 
 void frmUpgrade::Command1_Click(int index)
@@ -504,7 +502,7 @@ void frmUpgrade::Command1_Click(int index)
         return; // "you have it": no purchase and no refresh
     if (index == state_.CaseLevel && buyNextCase(state_)) {
         showCaseStep();
-        mainWindow_.writeMoneyRow();
+        emit moneyChanged();
     }
     Update();
 }
@@ -514,7 +512,7 @@ void frmUpgrade::Command2_Click(int index)
     const bool changed = index == 0 ? buyFloppy(state_) : sellFloppy(state_);
     if (changed) {
         showFloppyStep();
-        mainWindow_.writeMoneyRow();
+        emit moneyChanged();
     }
     Update();
 }
@@ -524,7 +522,7 @@ void frmUpgrade::Command6_Click(int index)
     if (index == state_.KeyboardLevel && index < kKeyboardSteps && buyNextKeyboard(state_)) {
         Command6[index]->setEnabled(false);
         showKeyboardStep();
-        mainWindow_.writeMoneyRow();
+        emit moneyChanged();
     }
     Update();
 }
@@ -534,7 +532,7 @@ void frmUpgrade::Command7_Click(int index)
     if (index == state_.MouseLevel && index < kMouseSteps && buyNextMouse(state_)) {
         Command7[index]->setEnabled(false);
         showMouseStep();
-        mainWindow_.writeMoneyRow();
+        emit moneyChanged();
     }
     Update();
 }
@@ -542,7 +540,7 @@ void frmUpgrade::Command7_Click(int index)
 void frmUpgrade::Command8_Click()
 {
     if (pressScsi(state_))
-        mainWindow_.writeMoneyRow();
+        emit moneyChanged();
     // The whole refresh, so no button stays enabled for money just spent.
     Update();
 }

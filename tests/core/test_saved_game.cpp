@@ -283,10 +283,11 @@ private slots:
         }
         const auto result = loadSavedGameFile(path, fuzzing::savedGameCatalogue());
         QVERIFY(std::holds_alternative<SavedGameError>(result));
-        QCOMPARE(std::get<SavedGameError>(result).message(),
-                 "Не удаётся загрузить сохранённую игру:\n" + path +
-                     "\n\nФайл слишком велик для сохранённой игры: 1073741824 байт, а сохранённая игра не бывает больше "
-                     "65536 байт (64 КиБ).");
+        QCOMPARE(
+            std::get<SavedGameError>(result).message(),
+            "Не удаётся загрузить сохранённую игру:\n" + path +
+                "\n\nФайл слишком велик для сохранённой игры: 1073741824 байт, а сохранённая игра не бывает больше "
+                "65536 байт (64 КиБ).");
     }
 
     void filesThatCannotBeReadAreNamed()

@@ -60,20 +60,25 @@ QString withSavedGameExtension(const QString& path)
 
 QString makeFolder(const QString& folder)
 {
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir())
+        return QString::fromLocal8Bit(std::strerror(ENOTDIR));
     if (QDir().mkpath(folder))
         return {};
     // QDir says only that it failed; the system says why.
-    const QByteArray native = QFile::encodeName(folder);
     errno = 0;
-    if (::mkdir(native.constData(), 0700) != 0 && errno != 0)
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
-    return QStringLiteral("папку не удаётся создать");
+    return QString::fromLocal8Bit(std::strerror(EIO));
 }
 
 QString writeFileSafely(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a write cut short (disk full, file size limit) is seen
+    // here: QSaveFile's commit does not always report a failed final flush,
+    // and would then put the truncated file in place of the earlier one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();

@@ -45,6 +45,7 @@ private slots:
         QVERIFY(counts.presses > 100);
         QVERIFY(counts.rowClicks > 100);
         QVERIFY(counts.reopenings > 5);
+        QVERIFY(counts.saveLoads > 5);
         QVERIFY(game.state.Money < 1000);
     }
 };

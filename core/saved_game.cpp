@@ -3,14 +3,17 @@
 #include "game_clock.h"
 #include "text_encoding.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <optional>
 #include <system_error>
+#include <vector>
 
 namespace vostal {
 

@@ -2,6 +2,7 @@
 #include "ui/services/application.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +10,10 @@
 
 namespace {
 
-constexpr const char* kUsage = "Usage: vostal [-h | --help | -v | --version]\n"
+constexpr const char* kUsage = "Usage: vostal [-h | --help | -v | --version | FILE]\n"
                                "A life simulation of a computer enthusiast (the game is in Russian).\n"
-                               "Started without options, it opens the game window.\n"
+                               "Started without options, it opens the game window;\n"
+                               "with FILE, a saved game (.vostal), it opens with that game loaded.\n"
                                "\n"
                                "  -h, --help     print this help and exit\n"
                                "  -v, --version  print the version and exit\n";
@@ -29,6 +31,8 @@ int answerOptions(int argc, char* argv[])
     if (argc == 1)
         return -1;
     const char* option = argv[1];
+    if (argc == 2 && option[0] != '-' && option[0] != '\0')
+        return -1; // a saved game to open
     if (argc == 2 && (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0)) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -67,5 +71,6 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     vostal::ui::setUpApplication(app);
-    return vostal::ui::runGame(QCoreApplication::applicationDirPath());
+    const QString savedGame = argc == 2 ? QFile::decodeName(argv[1]) : QString();
+    return vostal::ui::runGame(QCoreApplication::applicationDirPath(), savedGame);
 }

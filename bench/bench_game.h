@@ -7,11 +7,13 @@
 #include "core/startup.h"
 #include "ui/main/frmComp.h"
 #include "ui/services/application.h"
+#include "ui/services/file_dialogs.h"
 #include "ui/services/message_boxes.h"
 #include "ui/services/qt_system_access.h"
 #include "ui/services/sound_player.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -26,9 +28,17 @@ inline void preferOffscreen()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// No dialog ever opens in a benchmark; a save would go to the temporary folder.
+class BenchFileDialogs final : public ui::FileDialogs {
+public:
+    QString savesFolder() const override { return QDir::temp().filePath(QStringLiteral("vostal-bench-saves")); }
+    QString askSavePath(QWidget*, const QString&) override { return {}; }
+    QString askOpenPath(QWidget*, const QString&) override { return {}; }
+};
+
 class BenchGame {
 public:
-    explicit BenchGame(RandomSource& random) : services_{messages_, random, sounds_} {}
+    explicit BenchGame(RandomSource& random) : services_{messages_, random, sounds_, files_} {}
 
     // Reads the shipped catalogue and builds the main window; says why not on stderr.
     bool start()
@@ -51,6 +61,7 @@ public:
 private:
     ui::QtMessageBoxes messages_;
     ui::QtSoundPlayer sounds_{QString{}, QString{}};
+    BenchFileDialogs files_;
     ui::Services services_;
 };
 

@@ -4,6 +4,7 @@
 //
 //   clock_rate [seconds per speed, default 10]
 
+#include "bench_game.h"
 #include "core/game_clock.h"
 #include "core/startup.h"
 #include "ui/main/frmComp.h"
@@ -64,7 +65,8 @@ int main(int argc, char* argv[])
     vostal::ui::QtMessageBoxes messages;
     vostal::ui::SystemRandom random;
     SilentPlayer sounds;
-    vostal::ui::Services services{messages, random, sounds};
+    vostal::bench::BenchFileDialogs files;
+    vostal::ui::Services services{messages, random, sounds, files};
     vostal::GameState state;
     if (const auto error = vostal::Main(state, system)) {
         std::fprintf(stderr, "%s\n", error->message().c_str());

@@ -7,6 +7,7 @@
 #include "core/catalogue_reader.h"
 #include "core/game_clock.h"
 #include "core/random_source.h"
+#include "core/saved_game.h"
 #include "core/shop_rules.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace {
 
@@ -95,6 +97,60 @@ void BM_RestockDraw(benchmark::State& run)
     }
 }
 BENCHMARK(BM_RestockDraw);
+
+// A full game: everything of the shipped catalogue owned, every path at its
+// end, so the save is as long as one gets.
+vostal::GameState fullGame()
+{
+    vostal::GameState state = shippedGame();
+    for (bool& owned : state.MonitorOwned)
+        owned = true;
+    for (bool& owned : state.ProcessorOwned)
+        owned = true;
+    for (bool& owned : state.MemoryOwned)
+        owned = true;
+    for (bool& owned : state.HardDiskOwned)
+        owned = true;
+    state.MotherboardIndex = 17;
+    state.CaseLevel = 4;
+    state.KeyboardLevel = 3;
+    state.MouseLevel = 4;
+    state.FloppyOwned = true;
+    state.ScsiOwned = true;
+    return state;
+}
+
+void BM_SaveFullGame(benchmark::State& run)
+{
+    const vostal::GameState state = fullGame();
+    std::size_t bytes = 0;
+    for (auto _ : run) {
+        const std::string text = vostal::writeSavedGame(vostal::takeSavedGame(state), state);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    run.SetBytesProcessed(int64_t(run.iterations()) * int64_t(bytes));
+    run.counters["save_bytes"] = double(bytes);
+}
+BENCHMARK(BM_SaveFullGame);
+
+// Reading with every check, then putting the game in place.
+void BM_LoadFullGame(benchmark::State& run)
+{
+    vostal::GameState state = fullGame();
+    const std::string text = vostal::writeSavedGame(vostal::takeSavedGame(state), state);
+    for (auto _ : run) {
+        auto result = vostal::readSavedGame(text, "full.vostal", state);
+        if (!std::holds_alternative<vostal::SavedGame>(result)) {
+            std::fprintf(stderr, "%s\n", std::get<vostal::SavedGameError>(result).message().c_str());
+            std::abort();
+        }
+        vostal::applySavedGame(std::get<vostal::SavedGame>(result), state);
+        benchmark::DoNotOptimize(state.Money);
+    }
+    run.SetBytesProcessed(int64_t(run.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_LoadFullGame);
 
 // One tick as the main window's clock handler makes it: the minute always, the
 // hour, money and date rows when the hour rolls, weekday and long date at a new day.

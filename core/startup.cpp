@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "shop_rules.h"
+#include "game_clock.h"
 
 #include <array>
 #include <utility>
@@ -62,7 +63,7 @@ std::string catalogueFilePath(const SystemAccess& system)
 
 std::optional<CatalogueError> Main(GameState& state, SystemAccess& system)
 {
-    state.TimeSpeed = 2;
+    state.TimeSpeed = kOpeningTimeSpeed;
     state.SoundCount = 0;
     listSystemSounds(state, system);
 

@@ -55,6 +55,8 @@ for sound in "$source_dir"/data/Media/*.wav; do
 done
 [ -f "$prefix/$share/applications/vostal.desktop" ] ||
     fail "$share/applications/vostal.desktop is missing (the desktop file ID main() announces)"
+[ -f "$prefix/$share/mime/packages/vostal.xml" ] ||
+    fail "$share/mime/packages/vostal.xml is missing (the saved games' MIME type the desktop entry opens)"
 [ -f "$prefix/$share/metainfo/$appstream_id.metainfo.xml" ] ||
     fail "$share/metainfo/$appstream_id.metainfo.xml is missing"
 
@@ -105,6 +107,9 @@ usage=$("$prefix/$bindir/vostal-goods-check" --help | head -n 1) || fail "vostal
 # box would block forever, so windows are recognised from Qt's accessibility log,
 # read line by line as the game writes it; the game is then stopped and waited for.
 # Prints "main", "box" or "exit <code>", and leaves the log in $tmp/game.log.
+# Arguments go to the game; with wait_for=box the main window is passed over,
+# for a box that follows it.
+wait_for=
 run_game() {
     mkdir -p "$tmp/home" "$tmp/run"
     chmod 700 "$tmp/run"
@@ -114,7 +119,7 @@ run_game() {
     (cd "$tmp" && HOME=$tmp/home XDG_RUNTIME_DIR=$tmp/run XDG_CONFIG_HOME=$tmp/home/.config \
         XDG_CACHE_HOME=$tmp/home/.cache XDG_DATA_HOME=$tmp/home/.local/share \
         QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=qt.accessibility.cache.debug=true \
-        exec timeout 60 "$prefix/$bindir/vostal") >"$tmp/game.fifo" 2>&1 &
+        exec timeout 60 "$prefix/$bindir/vostal" "$@") >"$tmp/game.fifo" 2>&1 &
     game_pid=$!
     seen=
     # Reads to the end, so the game never writes into a closed pipe.
@@ -122,7 +127,7 @@ run_game() {
         printf '%s\n' "$line" >>"$tmp/game.log"
         [ -z "$seen" ] || continue
         case $line in
-        *'name = "frmComp"'*) seen=main ;;
+        *'name = "frmComp"'*) [ "$wait_for" != box ] || continue; seen=main ;;
         *qt_msgbox_label*) seen=box ;;
         *) continue ;;
         esac
@@ -143,6 +148,16 @@ outcome=$(run_game)
 if [ "$outcome" != main ]; then
     cat "$tmp/game.log" >&2
     fail "the installed game did not show its main window (outcome: $outcome); did it find $prefix/$gamedata?"
+fi
+
+# A saved game it refuses, named on the command line: the message names the file.
+printf 'not a saved game\n' >"$tmp/refused.vostal"
+wait_for=box
+outcome=$(run_game "$tmp/refused.vostal")
+wait_for=
+if [ "$outcome" != box ] || ! grep -qF "$tmp/refused.vostal" "$tmp/game.log"; then
+    cat "$tmp/game.log" >&2
+    fail "vostal FILE with a file it refuses should show a box naming it (outcome: $outcome)"
 fi
 
 # Without the catalogue it must name the installed path, not the binary's folder.

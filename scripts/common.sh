@@ -16,7 +16,7 @@ BUILD_PACKAGES=(
 )
 # To run the tests too: the desktop entry and metadata validators, man and groff for the
 # manual pages, readelf (binutils) for the programs' hardening and search paths.
-TEST_PACKAGES=(desktop-file-utils appstream man-db groff-base binutils)
+TEST_PACKAGES=(desktop-file-utils shared-mime-info appstream man-db groff-base binutils)
 
 # Installs those of the named packages that are missing.
 install_packages() {

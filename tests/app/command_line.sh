@@ -1,14 +1,15 @@
 #!/bin/sh
 # vostal's options answered with no display at all: help and version on standard
-# output with exit 0; anything else is a usage error on standard error, naming what was
-# wrong, exit 2; and a start with no display says so in one line, exit 1.
+# output with exit 0; any other option is a usage error on standard error, naming it,
+# exit 2; a start with no display, with or without a saved game to open, says so in one
+# line, exit 1.
 #   command_line.sh VOSTAL VERSION
 set -eu
 [ $# -eq 2 ] || { echo "usage: $0 VOSTAL VERSION" >&2; exit 2; }
 vostal=$1 version=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-usage='Usage: vostal [-h | --help | -v | --version]'
+usage='Usage: vostal [-h | --help | -v | --version | FILE]'
 failures=0
 
 # check EXPECTED_CODE EXPECTED_STDOUT_LINE1 EXPECTED_STDERR_LINE1 EXPECTED_STDERR_LINE2 ARG...
@@ -35,8 +36,10 @@ check 0 "vostal $version" "" "" -v
 check 2 "" "vostal: unknown option '--nope'" "$usage" --nope
 check 2 "" "vostal: unknown option '-x'" "$usage" -x
 check 2 "" "vostal: too many arguments" "$usage" --help --version
-check 2 "" "vostal: unexpected argument 'Goods.txt'" "$usage" Goods.txt
-check 1 "" "vostal: the game needs a graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)" ""
+check 2 "" "vostal: unexpected argument ''" "$usage" ""
+nodisplay="vostal: the game needs a graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)"
+check 1 "" "$nodisplay" ""
+check 1 "" "$nodisplay" "" evening.vostal
 
 [ "$failures" -eq 0 ] || exit 1
 echo "OK: vostal's options with no display"

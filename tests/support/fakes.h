@@ -5,12 +5,14 @@
 // modal box, a real sound or the time of day.
 
 #include "core/random_source.h"
+#include "ui/services/file_dialogs.h"
 #include "ui/services/message_boxes.h"
 #include "ui/services/services.h"
 #include "ui/services/sound_player.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -75,12 +77,38 @@ public:
     void playAsync(const QString& bareName) override { played << bareName; }
 };
 
+// Dialogs answered from a script: each ask takes the next answer (an empty
+// text is a cancel). Saves go to a temporary folder of their own.
+class FakeFileDialogs final : public ui::FileDialogs {
+public:
+    std::deque<QString> saveAnswers;
+    std::deque<QString> openAnswers;
+    QStringList askedIn; // the folder each dialog opened in
+    QTemporaryDir home;
+
+    QString savesFolder() const override { return home.filePath(QStringLiteral("saves")); }
+    QString askSavePath(QWidget*, const QString& folder) override { return answer(saveAnswers, folder); }
+    QString askOpenPath(QWidget*, const QString& folder) override { return answer(openAnswers, folder); }
+
+private:
+    QString answer(std::deque<QString>& answers, const QString& folder)
+    {
+        askedIn << folder;
+        if (answers.empty())
+            return {};
+        const QString path = answers.front();
+        answers.pop_front();
+        return path;
+    }
+};
+
 // One set of fakes, bundled as the windows expect them.
 struct FakeServices {
     RecordingMessageBoxes messages;
     ScriptedRandom random;
     RecordingSoundPlayer sounds;
-    ui::Services services{messages, random, sounds};
+    FakeFileDialogs files;
+    ui::Services services{messages, random, sounds, files};
 };
 
 } // namespace vostal::test

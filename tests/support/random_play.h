@@ -2,12 +2,13 @@
 
 // Random play: a seeded stream of what a restless player does in the shop and
 // the main window (tab switches, row clicks, presses of whatever button is seen
-// at its place, closing and reopening the shop, game time passing), with the
-// game's invariants checked after every action. Shared by the test and the
-// long benchmark.
+// at its place, closing and reopening the shop, saving and loading the game,
+// game time passing), with the game's invariants checked after every action.
+// Shared by the test and the long benchmark.
 
 #include "core/game_state.h"
 #include "core/random_source.h"
+#include "core/saved_game.h"
 #include "core/shop_rules.h"
 #include "ui/main/frmComp.h"
 #include "ui/services/services.h"
@@ -15,9 +16,11 @@
 #include "ui/shop/frmUpgrade.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -48,6 +51,7 @@ struct PlayCounts {
     long tabSwitches = 0;
     long reopenings = 0;
     long ticks = 0;
+    long saveLoads = 0;
 };
 
 class RandomPlayer {
@@ -71,6 +75,8 @@ public:
             pressSeenButton();
         else if (pick < 91)
             reopen();
+        else if (pick < 94)
+            return saveAndLoad();
         else
             passTime();
         return violations();
@@ -84,6 +90,7 @@ private:
     {
         shop_.reset();
         shop_ = std::make_unique<ui::frmUpgrade>(state_, services_, window_);
+        QObject::connect(shop_.get(), &ui::frmUpgrade::moneyChanged, &window_, &ui::frmComp::writeMoneyRow);
         shop_->show();
         ++counts_.reopenings;
     }
@@ -142,6 +149,38 @@ private:
         counts_.ticks += minutes;
     }
 
+    // What the main window shows of the game, to see that a load changed nothing.
+    QStringList shownByMainWindow() const
+    {
+        QStringList shown{window_.List5->item(1)->text(), window_.List5->item(3)->text(),
+                          QString::number(window_.Timer1->interval())};
+        for (const QAction* speed : window_.mnt)
+            shown << (speed->isChecked() ? QStringLiteral("checked") : QStringLiteral("-"));
+        return shown;
+    }
+
+    // From the main window, as the player does it: the shop closed, save, load
+    // what was just saved, then back to the shop. Loading must change nothing.
+    std::string saveAndLoad()
+    {
+        shop_.reset();
+        const SavedGame before = takeSavedGame(state_);
+        const QStringList shownBefore = shownByMainWindow();
+        const QString path = saves_.filePath(QStringLiteral("play.vostal"));
+        if (!window_.saveGame(path))
+            return "the save failed";
+        if (!window_.loadGame(path))
+            return "loading what was just saved was refused";
+        ++counts_.saveLoads;
+        if (!(takeSavedGame(state_) == before))
+            return "loading what was just saved changed the game";
+        if (shownByMainWindow() != shownBefore)
+            return "loading what was just saved changed what the main window shows: " +
+                   shownByMainWindow().join(' ').toStdString();
+        reopen();
+        return violations();
+    }
+
     template <typename Buttons>
     static int visibleCount(const Buttons& buttons, long lower, long upper)
     {
@@ -189,6 +228,7 @@ private:
     std::mt19937 choose_;
     std::unique_ptr<ui::frmUpgrade> shop_;
     PlayCounts counts_;
+    QTemporaryDir saves_;
 };
 
 } // namespace vostal::test

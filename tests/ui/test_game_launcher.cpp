@@ -4,6 +4,8 @@
 #include "ui/services/qt_system_access.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QTimer>
 #include <QtTest>
 
 using namespace vostal;
@@ -26,6 +28,56 @@ private slots:
         QVERIFY(fakes.messages.shown.empty());
         QCOMPARE(int(state.SoundCount), 2);
         QCOMPARE(state.Money, 1000);
+    }
+
+    // vostal FILE: the saved game is loaded; a file it refuses is told about
+    // over the main window, and the game starts new.
+    void startsWithTheSavedGameNamed_data()
+    {
+        QTest::addColumn<QByteArray>("save");
+        QTest::addColumn<int>("money");
+        QTest::addColumn<QString>("message");
+        const QByteArray save = "Vostal saved game, version 1\nMoney=250\nGameYear=3\nGameMonth=6\nGameDay=30\n"
+                                "GameHour=23\nGameMinute=59\nGameWeekday=4\nTimeSpeed=3\nMotherboardIndex=2\n"
+                                "MotherboardName=board 2\nCaseLevel=1\nFloppyOwned=0\nKeyboardLevel=0\n"
+                                "MouseLevel=0\nScsiOwned=0\n";
+        QTest::newRow("read") << save << 250 << "";
+        QTest::newRow("refused")
+            << QByteArray(save).replace("board 2", "ASUS P2B") << 1000
+            << "Строка 11: материнская плата № 2 в этом каталоге товаров называется «board 2», а в "
+               "сохранении «ASUS P2B»: игра сохранена с другим каталогом (Goods.txt).";
+    }
+
+    void startsWithTheSavedGameNamed()
+    {
+        QFETCH(QByteArray, save);
+        QFETCH(int, money);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        test::writeGameFolder(folder.path(), 0);
+        QFile file(folder.filePath("game.vostal"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(save);
+        file.close();
+        QtSystemAccess system(folder.path());
+        test::FakeServices fakes;
+        GameState state;
+        GameLauncher launcher(state, system, fakes.services);
+        QVERIFY(launcher.start(file.fileName()));
+        QVERIFY(launcher.mainWindow()->isVisible());
+        QCOMPARE(state.Money, money);
+        QCOMPARE(launcher.mainWindow()->List5->item(1)->text(), QStringLiteral("$%1").arg(money));
+        if (message.isEmpty()) {
+            QVERIFY(fakes.messages.shown.empty());
+            QCOMPARE(launcher.mainWindow()->List5->item(3)->text(), QString("30.06.2003"));
+            QCOMPARE(launcher.mainWindow()->Timer1->interval(), 16);
+            QCOMPARE(launcher.mainWindow()->currentFile(), file.fileName());
+        } else {
+            QCOMPARE(fakes.messages.shown.size(), std::size_t(1));
+            QVERIFY2(fakes.messages.shown[0].text.endsWith(message), qPrintable(fakes.messages.shown[0].text));
+            QCOMPARE(launcher.mainWindow()->List5->item(3)->text(), QString("2.01.2002"));
+            QVERIFY(launcher.mainWindow()->currentFile().isEmpty());
+        }
     }
 
     // Each fault shows only its message, and no window ever opens.

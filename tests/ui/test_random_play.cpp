@@ -30,7 +30,7 @@ private slots:
         QFETCH(uint, seed);
         test::StartedGame game;
         test::SeededRandom random(seed);
-        ui::Services services{game.fakes.messages, random, game.fakes.sounds};
+        ui::Services services{game.fakes.messages, random, game.fakes.sounds, game.fakes.files};
         ui::frmComp window(game.state, services);
         window.Timer1->stop();
         window.show();
@@ -45,6 +45,7 @@ private slots:
         QVERIFY(counts.presses > 100);
         QVERIFY(counts.rowClicks > 100);
         QVERIFY(counts.reopenings > 5);
+        QVERIFY(counts.saveLoads > 5);
         QVERIFY(game.state.Money < 1000);
     }
 };

@@ -1,8 +1,10 @@
 #include "frmComp.h"
 
 #include "core/game_clock.h"
+#include "core/saved_game.h"
 #include "ui/lottery/frmLoto.h"
 #include "ui/services/controls.h"
+#include "ui/services/file_dialogs.h"
 #include "ui/services/look.h"
 #include "ui/services/twips.h"
 #include "ui/shop/frmUpgrade.h"
@@ -10,7 +12,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -20,6 +24,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace vostal::ui {
 
@@ -269,7 +275,15 @@ void frmComp::buildMenus()
     mnLoad = addCommand(mnGame, "mnLoad", "Загрузить", QKeySequence(Qt::Key_F6));
     mnGame->addSeparator()->setObjectName(QStringLiteral("mn_1"));
     mnExit = addCommand(mnGame, "mnExit", "Выход");
+    connect(mnNew, &QAction::triggered, this, &frmComp::onNewGame);
+    connect(mnSave, &QAction::triggered, this, &frmComp::onSave);
+    connect(mnSaveAs, &QAction::triggered, this, &frmComp::onSaveAs);
+    connect(mnLoad, &QAction::triggered, this, &frmComp::onLoad);
     connect(mnExit, &QAction::triggered, this, &frmComp::endProgram);
+    // A shortcut of an action seen only in a hidden menu bar does not fire; held
+    // by the window too, F2, F5 and F6 work whenever the window is active, and
+    // never while the shop or the ticket, modal, is.
+    addActions({mnNew, mnSave, mnLoad});
 
     mnVel = menuBar()->addMenu(QStringLiteral("Время"));
     mnVel->setObjectName(QStringLiteral("mnVel"));
@@ -453,6 +467,7 @@ void frmComp::onLotteryClick()
 void frmComp::onUpgradeClick()
 {
     frmUpgrade shop(state_, services_, *this);
+    connect(&shop, &frmUpgrade::moneyChanged, this, &frmComp::writeMoneyRow);
     shop.exec();
 }
 
@@ -463,6 +478,120 @@ void frmComp::onClockMenu()
     clock.raise();
 }
 
+void frmComp::onNewGame()
+{
+    const int answer =
+        services_.messages.show(this, QStringLiteral("Начать новую игру? Несохранённая игра будет потеряна."),
+                                QString(), MessageButtons::YesNo, MessageIcon::Question);
+    if (answer != kMessageYes)
+        return;
+    applySavedGame(newGame(), state_);
+    currentFile_.clear();
+    showWholeState();
+}
+
+void frmComp::onSave()
+{
+    if (currentFile_.isEmpty())
+        onSaveAs();
+    else
+        saveGame(currentFile_);
+}
+
+void frmComp::onSaveAs()
+{
+    const QString path = services_.files.askSavePath(this, savesFolder());
+    if (path.isEmpty())
+        return;
+    const QString file = withSavedGameExtension(path);
+    if (saveGame(file))
+        currentFile_ = file;
+}
+
+void frmComp::onLoad()
+{
+    const QString path = services_.files.askOpenPath(this, savesFolder());
+    if (!path.isEmpty())
+        loadGame(path);
+}
+
+// The saves folder, created when first needed; a failure is told, and the
+// dialog then opens wherever the desktop puts it.
+QString frmComp::savesFolder()
+{
+    const QString folder = services_.files.savesFolder();
+    if (const QString reason = makeFolder(folder); !reason.isEmpty())
+        services_.messages.show(this,
+                                QStringLiteral("Не удаётся создать папку для сохранённых игр:\n%1\n\nПричина: %2.")
+                                    .arg(QDir::toNativeSeparators(folder), reason),
+                                QString(), MessageButtons::Ok, MessageIcon::Critical);
+    return folder;
+}
+
+bool frmComp::loadGame(const QString& path)
+{
+    const auto result = loadSavedGameFile(QFile::encodeName(path).toStdString(), state_);
+    if (const auto* error = std::get_if<SavedGameError>(&result)) {
+        services_.messages.show(this, QString::fromStdString(error->message()), QString(), MessageButtons::Ok,
+                                MessageIcon::Critical);
+        return false;
+    }
+    applySavedGame(std::get<SavedGame>(result), state_);
+    currentFile_ = path;
+    showWholeState();
+    return true;
+}
+
+// A save the reader would refuse is not written: it would be lost all the same.
+bool frmComp::saveGame(const QString& path)
+{
+    const std::string text = writeSavedGame(takeSavedGame(state_), state_);
+    QString reason = text.size() > kSavedGameMaxBytes
+                         ? QStringLiteral("сохранение вышло больше 64 КиБ: в каталоге товаров слишком длинные названия")
+                         : writeFileSafely(path, QByteArray::fromStdString(text));
+    if (reason.isEmpty())
+        return true;
+    services_.messages.show(
+        this,
+        QStringLiteral("Не удаётся сохранить игру в файл:\n%1\n\nПричина: %2.\n\nИгра продолжается; файл, если он "
+                       "уже был, остался прежним.")
+            .arg(QDir::toNativeSeparators(path), reason),
+        QString(), MessageButtons::Ok, MessageIcon::Critical);
+    return false;
+}
+
+void frmComp::showWholeState()
+{
+    writeMoneyRow();
+    writeDateRow();
+    for (std::size_t i = 0; i < mnt.size(); ++i)
+        mnt[i]->setChecked(i == state_.TimeSpeed);
+    setClockInterval(timerIntervalMs(state_.TimeSpeed));
+    if (!clock_)
+        return;
+    clock_->setWeekday(QString::fromStdString(weekdayText(state_)));
+    clock_->setLongDate(QString::fromStdString(longDateText(state_)));
+    clock_->setHourText(QString::fromStdString(hourText(state_.Time)));
+    clock_->setMinutes(QString::fromStdString(minutesText(state_.Time)));
+}
+
+QString frmComp::autosavePath() const
+{
+    return QDir(services_.files.savesFolder()).filePath(QStringLiteral("autosave.vostal"));
+}
+
+// Nothing may stop the game from ending: a failure is only reported.
+void frmComp::autosave()
+{
+    const QString path = autosavePath();
+    QString reason = makeFolder(services_.files.savesFolder());
+    if (reason.isEmpty())
+        reason = writeFileSafely(path, QByteArray::fromStdString(writeSavedGame(takeSavedGame(state_), state_)));
+    if (!reason.isEmpty())
+        std::fprintf(stderr, "vostal: could not save the game to %s: %s\n", qPrintable(QDir::toNativeSeparators(path)),
+                     qPrintable(reason));
+}
+
 void frmComp::endProgram()
 {
     close();
@@ -470,6 +599,7 @@ void frmComp::endProgram()
 
 void frmComp::closeEvent(QCloseEvent* event)
 {
+    autosave();
     if (clock_)
         clock_->close();
     event->accept();

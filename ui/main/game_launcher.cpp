@@ -2,6 +2,7 @@
 
 #include "core/startup.h"
 #include "ui/main/frmComp.h"
+#include "ui/services/file_dialogs.h"
 #include "ui/services/message_boxes.h"
 #include "ui/services/qt_system_access.h"
 #include "ui/services/sound_player.h"
@@ -18,7 +19,7 @@ GameLauncher::GameLauncher(GameState& state, SystemAccess& system, Services& ser
 
 GameLauncher::~GameLauncher() = default;
 
-bool GameLauncher::start()
+bool GameLauncher::start(const QString& savedGame)
 {
     if (const auto error = Main(state_, system_)) {
         services_.messages.show(nullptr, QString::fromStdString(error->message()), QString(), MessageButtons::Ok,
@@ -27,20 +28,23 @@ bool GameLauncher::start()
     }
     mainWindow_ = std::make_unique<frmComp>(state_, services_);
     mainWindow_->show();
+    if (!savedGame.isEmpty())
+        mainWindow_->loadGame(savedGame);
     return true;
 }
 
-int runGame(const QString& applicationFolder)
+int runGame(const QString& applicationFolder, const QString& savedGame)
 {
     QtSystemAccess system(applicationFolder);
     QtMessageBoxes messages;
     SystemRandom random;
     QtSoundPlayer sounds(system.soundFolder(), system.soundModulePath());
-    Services services{messages, random, sounds};
+    QtFileDialogs files;
+    Services services{messages, random, sounds, files};
 
     GameState state;
     GameLauncher launcher(state, system, services);
-    if (!launcher.start())
+    if (!launcher.start(savedGame))
         return 1;
     return QApplication::exec();
 }

@@ -20,7 +20,9 @@ public:
     ~GameLauncher();
 
     // True when the main window is shown; false after the error was shown.
-    bool start();
+    // With a saved game named, the window opens with it loaded, or, when the
+    // file is refused, with a new game after the message why.
+    bool start(const QString& savedGame = {});
     frmComp* mainWindow() const { return mainWindow_.get(); }
 
 private:
@@ -33,7 +35,7 @@ private:
 // The whole game once QApplication stands with the game's look: the real
 // services, the start-up and the event loop; returns the exit code. main() runs
 // it, and so does the start-up benchmark, so both measure the same code.
-// applicationFolder: the folder of the game binary.
-int runGame(const QString& applicationFolder);
+// applicationFolder: the folder of the game binary; savedGame: a save to open, if any.
+int runGame(const QString& applicationFolder, const QString& savedGame = {});
 
 } // namespace vostal::ui

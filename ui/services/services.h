@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/random_source.h"
+#include "ui/services/file_dialogs.h"
 #include "ui/services/message_boxes.h"
 #include "ui/services/sound_player.h"
 
@@ -11,6 +12,7 @@ struct Services {
     MessageBoxes& messages;
     RandomSource& random;
     SoundPlayer& sounds;
+    FileDialogs& files;
 };
 
 } // namespace vostal::ui

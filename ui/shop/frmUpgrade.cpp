@@ -1,7 +1,6 @@
 #include "frmUpgrade.h"
 
 #include "core/shop_rules.h"
-#include "ui/main/frmComp.h"
 #include "ui/services/look.h"
 #include "ui/services/tab_strip.h"
 #include "ui/services/twips.h"
@@ -188,11 +187,10 @@ void showOnly(Buttons& buttons, long lower, long upper, long seen)
 
 } // namespace
 
-frmUpgrade::frmUpgrade(GameState& state, Services& services, frmComp& mainWindow)
-    : QDialog(&mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+frmUpgrade::frmUpgrade(GameState& state, Services& services, QWidget& owner)
+    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       state_(state),
-      services_(services),
-      mainWindow_(mainWindow)
+      services_(services)
 {
     setObjectName(QStringLiteral("frmUpgrade"));
     setWindowTitle(QStringLiteral("Апгрейд вашей техники"));
@@ -552,7 +550,7 @@ void frmUpgrade::Command3_Click(int k)
     // The buy button goes grey with no offer selected; the player picks the next one.
     focusFirstUsable({List2[k]});
     Restock();
-    mainWindow_.writeMoneyRow();
+    emit moneyChanged();
 }
 
 void frmUpgrade::Command4_Click(int k)
@@ -565,7 +563,7 @@ void frmUpgrade::Command4_Click(int k)
     Command4[k]->setEnabled(List3[k]->count() > 0);
     if (List3[k]->count() == 0)
         focusFirstUsable({List2[k]});
-    mainWindow_.writeMoneyRow();
+    emit moneyChanged();
 }
 
 // Both motherboard pages act on the page-3 list; the copy on page 12 never fills.
@@ -593,7 +591,7 @@ void frmUpgrade::Command5_Click(int)
     }
     focusFirstUsable({List4[0]});
     Restock();
-    mainWindow_.writeMoneyRow();
+    emit moneyChanged();
 }
 
 void frmUpgrade::Command1_Click(int index)
@@ -602,7 +600,7 @@ void frmUpgrade::Command1_Click(int index)
         return; // "you have it": no purchase and no refresh
     if (index == state_.CaseLevel && buyNextCase(state_)) {
         showCaseStep();
-        mainWindow_.writeMoneyRow();
+        emit moneyChanged();
     }
     Update();
     focusFirstUsable({Command1[caseButtonSeen(state_)], List1});
@@ -613,7 +611,7 @@ void frmUpgrade::Command2_Click(int index)
     const bool changed = index == 0 ? buyFloppy(state_) : sellFloppy(state_);
     if (changed) {
         showFloppyStep();
-        mainWindow_.writeMoneyRow();
+        emit moneyChanged();
     }
     Update();
     focusFirstUsable({Command2[floppyButtonSeen(state_)], List1});
@@ -624,7 +622,7 @@ void frmUpgrade::Command6_Click(int index)
     if (index == state_.KeyboardLevel && index < kKeyboardSteps && buyNextKeyboard(state_)) {
         showKeyboardStep();
         Command6[index]->setEnabled(false);
-        mainWindow_.writeMoneyRow();
+        emit moneyChanged();
     }
     Update();
     if (index < kKeyboardSteps)
@@ -636,7 +634,7 @@ void frmUpgrade::Command7_Click(int index)
     if (index == state_.MouseLevel && index < kMouseSteps && buyNextMouse(state_)) {
         showMouseStep();
         Command7[index]->setEnabled(false);
-        mainWindow_.writeMoneyRow();
+        emit moneyChanged();
     }
     Update();
     if (index < kMouseSteps)
@@ -646,7 +644,7 @@ void frmUpgrade::Command7_Click(int index)
 void frmUpgrade::Command8_Click()
 {
     if (pressScsi(state_))
-        mainWindow_.writeMoneyRow();
+        emit moneyChanged();
     // The whole refresh, so no button stays enabled for money just spent.
     Update();
     focusFirstUsable({Command8, List1});

@@ -19,7 +19,6 @@ class QTimer;
 namespace vostal::ui {
 
 class TabStrip;
-class frmComp;
 
 // The hardware shop: thirteen pages under a tab strip. Opened modal by the main
 // window, built anew at each opening from the layout, and what it shows of the
@@ -30,7 +29,7 @@ class frmUpgrade : public QDialog {
     Q_OBJECT
 
 public:
-    frmUpgrade(GameState& state, Services& services, frmComp& mainWindow);
+    frmUpgrade(GameState& state, Services& services, QWidget& owner);
     ~frmUpgrade() override;
 
     // Brings the buttons and texts in line with the money and possessions.
@@ -41,6 +40,11 @@ public:
     // selected page and refreshes.
     void Restock();
 
+signals:
+    // A trade changed the money; whoever shows it rewrites it.
+    void moneyChanged();
+
+public:
     // The handlers, callable as well as reached by the mouse.
     void TabStrip1_Click();
     void Timer1_Timer();
@@ -103,7 +107,6 @@ private:
 
     GameState& state_;
     Services& services_;
-    frmComp& mainWindow_;
 };
 
 } // namespace vostal::ui

@@ -1,0 +1,517 @@
+#include "saved_game.h"
+
+#include "game_clock.h"
+#include "text_encoding.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <system_error>
+#include <vector>
+
+namespace vostal {
+
+namespace {
+
+// A refusal at a line of the file (0: the file as a whole), thrown from deep in
+// the reader and caught once at its entry.
+struct Refusal {
+    int line;
+    std::string problem;
+};
+
+[[noreturn]] void refuse(int line, std::string problem)
+{
+    throw Refusal{line, std::move(problem)};
+}
+
+// A text from the file cut short (at a character boundary), so that a long
+// line cannot flood the message box.
+std::string cut(std::string_view text)
+{
+    constexpr std::size_t kShown = 60;
+    if (text.size() <= kShown)
+        return std::string(text);
+    std::size_t end = kShown;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end)) + "…";
+}
+
+// A text from the file as it appears in a message.
+std::string shown(std::string_view text)
+{
+    return "«" + cut(text) + "»";
+}
+
+std::string headerLine()
+{
+    return std::string(kSavedGameHeader) + " " + std::to_string(kSavedGameVersion);
+}
+
+// Names may hold line ends (a quoted catalogue field can span lines), so the
+// value of a line escapes them, and the backslash itself.
+std::string escaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string unescaped(std::string_view text, int line)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        switch (next) {
+        case '\\': out += '\\'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        default:
+            refuse(line, "обратная косая черта в названии может стоять только в «\\\\», «\\n» или «\\r», а здесь " +
+                             shown(text.substr(i, next == '\0' ? 1 : 2)));
+        }
+        ++i;
+    }
+    return out;
+}
+
+// The owned-entry lists: key prefix, the words for messages, and the flags.
+struct OwnedList {
+    std::string_view key;
+    const char* nominative; // "монитор № 3 называется ..."
+    const char* genitive;   // "нет монитора № 13"
+    long lower;
+    long upper;
+    std::function<const GoodsItem&(const GameState&, long)> item;
+    std::function<bool(const SavedGame&, long)> has;
+    std::function<void(SavedGame&, long)> own;
+};
+
+const std::vector<OwnedList>& ownedLists()
+{
+    static const std::vector<OwnedList> lists = {
+        {"Monitor", "монитор", "монитора", 0, 12,
+         [](const GameState& s, long i) -> const GoodsItem& { return s.Monitors[i]; },
+         [](const SavedGame& g, long i) { return g.MonitorOwned[i]; },
+         [](SavedGame& g, long i) { g.MonitorOwned[i] = true; }},
+        {"Processor", "процессор", "процессора", 0, 76,
+         [](const GameState& s, long i) -> const GoodsItem& { return s.Processors[i]; },
+         [](const SavedGame& g, long i) { return g.ProcessorOwned[i]; },
+         [](SavedGame& g, long i) { g.ProcessorOwned[i] = true; }},
+        {"Memory", "модуль памяти", "модуля памяти", 0, 24,
+         [](const GameState& s, long i) -> const GoodsItem& { return s.MemoryModules[i]; },
+         [](const SavedGame& g, long i) { return g.MemoryOwned[i]; },
+         [](SavedGame& g, long i) { g.MemoryOwned[i] = true; }},
+        {"HardDisk", "жёсткий диск", "жёсткого диска", 0, 11,
+         [](const GameState& s, long i) -> const GoodsItem& { return s.HardDisks[i]; },
+         [](const SavedGame& g, long i) { return g.HardDiskOwned[i]; },
+         [](SavedGame& g, long i) { g.HardDiskOwned[i] = true; }},
+    };
+    return lists;
+}
+
+// The whole-number keys, in the order they are written, with their ranges.
+struct NumberKey {
+    std::string_view key;
+    long long lower;
+    long long upper;
+    std::function<void(SavedGame&, long long)> set;
+    std::function<long long(const SavedGame&)> get;
+};
+
+template <typename T>
+std::function<void(SavedGame&, long long)> setter(T SavedGame::*member)
+{
+    return [member](SavedGame& g, long long v) { g.*member = static_cast<T>(v); };
+}
+
+template <typename T>
+std::function<long long(const SavedGame&)> getter(T SavedGame::*member)
+{
+    return [member](const SavedGame& g) { return static_cast<long long>(g.*member); };
+}
+
+std::function<void(SavedGame&, long long)> timeSetter(uint8_t GameTime::*member)
+{
+    return [member](SavedGame& g, long long v) { g.Time.*member = static_cast<uint8_t>(v); };
+}
+
+std::function<long long(const SavedGame&)> timeGetter(uint8_t GameTime::*member)
+{
+    return [member](const SavedGame& g) { return static_cast<long long>(g.Time.*member); };
+}
+
+constexpr std::string_view kMotherboardName = "MotherboardName";
+
+const std::vector<NumberKey>& numberKeys()
+{
+    static const std::vector<NumberKey> keys = {
+        {"Money", INT32_MIN, INT32_MAX, setter(&SavedGame::Money), getter(&SavedGame::Money)},
+        {"GameYear", 0, 255, timeSetter(&GameTime::GameYear), timeGetter(&GameTime::GameYear)},
+        {"GameMonth", 1, 12, timeSetter(&GameTime::GameMonth), timeGetter(&GameTime::GameMonth)},
+        {"GameDay", 1, 31, timeSetter(&GameTime::GameDay), timeGetter(&GameTime::GameDay)},
+        {"GameHour", 0, 23, timeSetter(&GameTime::GameHour), timeGetter(&GameTime::GameHour)},
+        {"GameMinute", 0, 59, timeSetter(&GameTime::GameMinute), timeGetter(&GameTime::GameMinute)},
+        {"GameWeekday", 1, 7, timeSetter(&GameTime::GameWeekday), timeGetter(&GameTime::GameWeekday)},
+        {"TimeSpeed", 0, 4, setter(&SavedGame::TimeSpeed), getter(&SavedGame::TimeSpeed)},
+        {"MotherboardIndex", 0, 17, setter(&SavedGame::MotherboardIndex), getter(&SavedGame::MotherboardIndex)},
+        {"CaseLevel", 0, 4, setter(&SavedGame::CaseLevel), getter(&SavedGame::CaseLevel)},
+        {"FloppyOwned", 0, 1, setter(&SavedGame::FloppyOwned), getter(&SavedGame::FloppyOwned)},
+        {"KeyboardLevel", 0, 3, setter(&SavedGame::KeyboardLevel), getter(&SavedGame::KeyboardLevel)},
+        {"MouseLevel", 0, 4, setter(&SavedGame::MouseLevel), getter(&SavedGame::MouseLevel)},
+        {"ScsiOwned", 0, 1, setter(&SavedGame::ScsiOwned), getter(&SavedGame::ScsiOwned)},
+    };
+    return keys;
+}
+
+bool isWholeNumber(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+long long readNumber(const NumberKey& key, std::string_view value, int line)
+{
+    const std::string where = "ключ " + std::string(key.key) + ": ";
+    if (!isWholeNumber(value))
+        refuse(line, where + shown(value) + " не целое число");
+    long long number = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (ec != std::errc() || number < key.lower || number > key.upper)
+        refuse(line, where + "значение " + shown(value) + " вне допустимого диапазона " + std::to_string(key.lower) +
+                         ".." + std::to_string(key.upper));
+    return number;
+}
+
+struct Line {
+    std::string_view text;
+    int number;
+};
+
+// The file's lines, each without its line end (LF or CR LF); the last line may
+// lack one.
+std::vector<Line> splitLines(std::string_view bytes)
+{
+    std::vector<Line> lines;
+    int number = 1;
+    while (!bytes.empty()) {
+        const std::size_t lf = bytes.find('\n');
+        std::string_view text = bytes.substr(0, lf);
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        lines.push_back({text, number++});
+        if (lf == std::string_view::npos)
+            break;
+        bytes.remove_prefix(lf + 1);
+    }
+    return lines;
+}
+
+void checkHeader(const std::vector<Line>& lines)
+{
+    const std::string expected = headerLine();
+    if (lines.empty())
+        refuse(1, "файл пуст, а первой строкой сохранённой игры должна быть " + shown(expected));
+    const std::string_view first = lines.front().text;
+    const std::string prefix = std::string(kSavedGameHeader) + " ";
+    const std::string_view version = first.substr(std::min(first.size(), prefix.size()));
+    if (first.substr(0, prefix.size()) != prefix || !isWholeNumber(version) || version.front() == '-')
+        refuse(1, "это не сохранённая игра Востала: первой строкой должна быть " + shown(expected) + ", а здесь " +
+                      shown(first));
+    if (version.size() > 9 || std::stoi(std::string(version)) > kSavedGameVersion)
+        refuse(1, "игра сохранена в формате версии " + shown(version) + ", а эта версия Востала понимает версии до " +
+                      std::to_string(kSavedGameVersion) + "; откройте её более новой версией игры");
+    if (std::stoi(std::string(version)) < 1)
+        refuse(1, "это не сохранённая игра Востала: версии формата " + shown(version) + " не бывает");
+}
+
+std::string mismatch(const char* nominative, long index, const std::string& here, const std::string& saved)
+{
+    return std::string(nominative) + " № " + std::to_string(index) + " в этом каталоге товаров называется " +
+           shown(here) + ", а в сохранении " + shown(saved) + ": игра сохранена с другим каталогом (Goods.txt)";
+}
+
+// Reads "Monitor.3"-style keys; returns false when key is none of them.
+bool readOwned(std::string_view key, std::string_view value, int line, const GameState& catalogue, SavedGame& game,
+               std::map<std::string, int, std::less<>>& seen)
+{
+    const std::size_t dot = key.find('.');
+    if (dot == std::string_view::npos)
+        return false;
+    for (const OwnedList& list : ownedLists()) {
+        const std::string_view digits = key.substr(dot + 1);
+        if (key.substr(0, dot) != list.key || !isWholeNumber(digits) || digits.front() == '-')
+            continue;
+        if (const auto earlier = seen.find(key); earlier != seen.end())
+            refuse(line,
+                   "ключ " + cut(key) + " повторяется (он уже был в строке " + std::to_string(earlier->second) + ")");
+        seen.emplace(std::string(key), line);
+        long index = -1;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (ec != std::errc() || index < list.lower || index > list.upper)
+            refuse(line, "в каталоге нет " + std::string(list.genitive) + " № " + cut(digits) + " (есть № " +
+                             std::to_string(list.lower) + ".." + std::to_string(list.upper) + ")");
+        const std::string name = unescaped(value, line);
+        const std::string& here = list.item(catalogue, index).Name;
+        if (name != here)
+            refuse(line, mismatch(list.nominative, index, here, name));
+        list.own(game, index);
+        return true;
+    }
+    return false;
+}
+
+struct ReadState {
+    SavedGame game;
+    std::map<std::string, int, std::less<>> seen; // key -> line
+    std::string motherboardName;
+};
+
+void readLine(const Line& line, const GameState& catalogue, ReadState& read)
+{
+    const std::size_t equals = line.text.find('=');
+    if (equals == std::string_view::npos)
+        refuse(line.number, "нет знака «=» между ключом и значением: " + shown(line.text));
+    const std::string_view key = line.text.substr(0, equals);
+    const std::string_view value = line.text.substr(equals + 1);
+    if (readOwned(key, value, line.number, catalogue, read.game, read.seen))
+        return;
+    const NumberKey* number = nullptr;
+    for (const NumberKey& candidate : numberKeys()) {
+        if (candidate.key == key)
+            number = &candidate;
+    }
+    if (!number && key != kMotherboardName)
+        refuse(line.number, "неизвестный ключ " + shown(key));
+    if (const auto earlier = read.seen.find(key); earlier != read.seen.end())
+        refuse(line.number, "ключ " + std::string(key) + " повторяется (он уже был в строке " +
+                                std::to_string(earlier->second) + ")");
+    read.seen.emplace(std::string(key), line.number);
+    if (number)
+        number->set(read.game, readNumber(*number, value, line.number));
+    else
+        read.motherboardName = unescaped(value, line.number);
+}
+
+void checkAllKeysPresent(const ReadState& read)
+{
+    for (const NumberKey& key : numberKeys()) {
+        if (!read.seen.count(key.key))
+            refuse(0, "В файле нет ключа " + std::string(key.key));
+    }
+    if (!read.seen.count(kMotherboardName))
+        refuse(0, "В файле нет ключа " + std::string(kMotherboardName));
+}
+
+// The checks that need more than one value.
+void checkTogether(const ReadState& read, const GameState& catalogue)
+{
+    const GameTime& time = read.game.Time;
+    const uint8_t days = DaysInMonth(time.GameMonth, time.GameYear);
+    if (time.GameDay > days)
+        refuse(read.seen.find("GameDay")->second, "ключ GameDay: " + std::to_string(time.GameDay) +
+                                                      "-го числа в месяце " + std::to_string(time.GameMonth) +
+                                                      " года " + yearText(time.GameYear) +
+                                                      " нет (дней в месяце: " + std::to_string(days) + ")");
+    const int nameLine = read.seen.find(kMotherboardName)->second;
+    const uint8_t board = read.game.MotherboardIndex;
+    if (board == 0 && !read.motherboardName.empty())
+        refuse(nameLine, "материнская плата не куплена (MotherboardIndex=0), а её название указано: " +
+                             shown(read.motherboardName));
+    if (board != 0 && read.motherboardName != catalogue.Motherboards[board].Name)
+        refuse(nameLine,
+               mismatch("материнская плата", board, catalogue.Motherboards[board].Name, read.motherboardName));
+}
+
+// The first line whose bytes are not UTF-8, for the message.
+int firstInvalidLine(const std::vector<Line>& lines)
+{
+    for (const Line& line : lines) {
+        if (!isValidUtf8(line.text))
+            return line.number;
+    }
+    return lines.empty() ? 1 : lines.back().number;
+}
+
+std::string tooLargeProblem(std::uintmax_t size)
+{
+    return "Файл слишком велик для сохранённой игры: " + std::to_string(size) +
+           " байт, а сохранённая игра не бывает больше " + std::to_string(kSavedGameMaxBytes) + " байт (64 КиБ)";
+}
+
+SavedGame readOrThrow(std::string_view bytes, const GameState& catalogue)
+{
+    if (bytes.size() > kSavedGameMaxBytes)
+        refuse(0, tooLargeProblem(bytes.size()));
+    if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
+        bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    const std::vector<Line> lines = splitLines(bytes);
+    if (!isValidUtf8(bytes))
+        refuse(firstInvalidLine(lines), "текст не в кодировке UTF-8");
+    checkHeader(lines);
+    ReadState read;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (!lines[i].text.empty())
+            readLine(lines[i], catalogue, read);
+    }
+    checkAllKeysPresent(read);
+    checkTogether(read, catalogue);
+    return read.game;
+}
+
+} // namespace
+
+bool SavedGame::operator==(const SavedGame& other) const
+{
+    const auto sameTime = [](const GameTime& a, const GameTime& b) {
+        return a.GameYear == b.GameYear && a.GameMonth == b.GameMonth && a.GameDay == b.GameDay &&
+               a.GameHour == b.GameHour && a.GameMinute == b.GameMinute && a.GameWeekday == b.GameWeekday;
+    };
+    const auto sameFlags = [](const auto& a, const auto& b) { return std::equal(a.begin(), a.end(), b.begin()); };
+    return Money == other.Money && sameTime(Time, other.Time) && TimeSpeed == other.TimeSpeed &&
+           sameFlags(MonitorOwned, other.MonitorOwned) && sameFlags(ProcessorOwned, other.ProcessorOwned) &&
+           sameFlags(MemoryOwned, other.MemoryOwned) && sameFlags(HardDiskOwned, other.HardDiskOwned) &&
+           MotherboardIndex == other.MotherboardIndex && CaseLevel == other.CaseLevel &&
+           FloppyOwned == other.FloppyOwned && KeyboardLevel == other.KeyboardLevel && MouseLevel == other.MouseLevel &&
+           ScsiOwned == other.ScsiOwned;
+}
+
+SavedGame takeSavedGame(const GameState& state)
+{
+    SavedGame game;
+    game.Money = state.Money;
+    game.Time = state.Time;
+    game.TimeSpeed = state.TimeSpeed;
+    game.MonitorOwned = state.MonitorOwned;
+    game.ProcessorOwned = state.ProcessorOwned;
+    game.MemoryOwned = state.MemoryOwned;
+    game.HardDiskOwned = state.HardDiskOwned;
+    game.MotherboardIndex = state.MotherboardIndex;
+    game.CaseLevel = state.CaseLevel;
+    game.FloppyOwned = state.FloppyOwned;
+    game.KeyboardLevel = state.KeyboardLevel;
+    game.MouseLevel = state.MouseLevel;
+    game.ScsiOwned = state.ScsiOwned;
+    return game;
+}
+
+void applySavedGame(const SavedGame& game, GameState& state)
+{
+    state.Money = game.Money;
+    state.Time = game.Time;
+    state.TimeSpeed = game.TimeSpeed;
+    state.MonitorOwned = game.MonitorOwned;
+    state.ProcessorOwned = game.ProcessorOwned;
+    state.MemoryOwned = game.MemoryOwned;
+    state.HardDiskOwned = game.HardDiskOwned;
+    state.MotherboardIndex = game.MotherboardIndex;
+    state.CaseLevel = game.CaseLevel;
+    state.FloppyOwned = game.FloppyOwned;
+    state.KeyboardLevel = game.KeyboardLevel;
+    state.MouseLevel = game.MouseLevel;
+    state.ScsiOwned = game.ScsiOwned;
+}
+
+SavedGame newGame()
+{
+    GameState fresh;
+    setOpeningValues(fresh);
+    advanceGameMinute(fresh.Time);
+    fresh.TimeSpeed = kOpeningTimeSpeed;
+    return takeSavedGame(fresh);
+}
+
+std::string SavedGameError::message() const
+{
+    std::string text = "Не удаётся загрузить сохранённую игру:\n" + path + "\n\n";
+    if (line > 0)
+        text += "Строка " + std::to_string(line) + ": ";
+    return text + problem + ".";
+}
+
+std::string writeSavedGame(const SavedGame& game, const GameState& catalogue)
+{
+    std::string text = headerLine() + "\n";
+    for (const NumberKey& key : numberKeys()) {
+        text += std::string(key.key) + "=" + std::to_string(key.get(game)) + "\n";
+        if (key.key == "MotherboardIndex") {
+            const std::string name =
+                game.MotherboardIndex == 0 ? "" : catalogue.Motherboards[game.MotherboardIndex].Name;
+            text += std::string(kMotherboardName) + "=" + escaped(name) + "\n";
+        }
+    }
+    for (const OwnedList& list : ownedLists()) {
+        for (long i = list.lower; i <= list.upper; ++i) {
+            if (list.has(game, i))
+                text += std::string(list.key) + "." + std::to_string(i) + "=" + escaped(list.item(catalogue, i).Name) +
+                        "\n";
+        }
+    }
+    return text;
+}
+
+std::variant<SavedGame, SavedGameError> readSavedGame(std::string_view bytes, const std::string& path,
+                                                      const GameState& catalogue)
+{
+    try {
+        return readOrThrow(bytes, catalogue);
+    } catch (const Refusal& refusal) {
+        return SavedGameError{path, refusal.line, refusal.problem};
+    }
+}
+
+std::variant<SavedGame, SavedGameError> loadSavedGameFile(const std::string& path, const GameState& catalogue)
+{
+    const auto failure = [&path](std::string problem) { return SavedGameError{path, 0, std::move(problem)}; };
+    std::error_code error;
+    const std::filesystem::path file(path);
+    const auto status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status))
+        return failure("Файл не найден");
+    if (std::filesystem::is_directory(status))
+        return failure("Это папка, а не файл");
+    if (!std::filesystem::is_regular_file(status))
+        return failure("Это не обычный файл");
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > kSavedGameMaxBytes)
+        return failure(tooLargeProblem(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return failure(std::string("Файл не удаётся открыть: ") + std::strerror(errno));
+    // The file may have grown since it was measured: read one byte past the limit at most.
+    std::string bytes(kSavedGameMaxBytes + 1, '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    if (in.bad())
+        return failure(std::string("Файл не удаётся прочитать: ") + std::strerror(errno));
+    bytes.resize(std::size_t(in.gcount()));
+    return readSavedGame(bytes, path, catalogue);
+}
+
+} // namespace vostal

@@ -1,0 +1,99 @@
+#include "file_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace vostal::ui {
+
+namespace {
+
+const QString kExtension = QStringLiteral("vostal");
+
+QString askPath(QWidget* parent, const QString& folder, QFileDialog::AcceptMode mode)
+{
+    const bool saving = mode == QFileDialog::AcceptSave;
+    QFileDialog dialog(parent, saving ? QStringLiteral("Сохранить игру") : QStringLiteral("Загрузить игру"), folder,
+                       savedGameFilter());
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(kExtension);
+    // Qt's own labels are English unless its translations are installed.
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
+    dialog.setLabelText(QFileDialog::Accept, saving ? QStringLiteral("Сохранить") : QStringLiteral("Загрузить"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString QtFileDialogs::savesFolder() const
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("saves"));
+}
+
+QString QtFileDialogs::askSavePath(QWidget* parent, const QString& folder)
+{
+    return askPath(parent, folder, QFileDialog::AcceptSave);
+}
+
+QString QtFileDialogs::askOpenPath(QWidget* parent, const QString& folder)
+{
+    return askPath(parent, folder, QFileDialog::AcceptOpen);
+}
+
+QString savedGameFilter()
+{
+    return QStringLiteral("Сохранённые игры (*.vostal)");
+}
+
+QString withSavedGameExtension(const QString& path)
+{
+    if (QFileInfo(path).suffix().compare(kExtension, Qt::CaseInsensitive) == 0)
+        return path;
+    return path + QLatin1Char('.') + kExtension;
+}
+
+QString makeFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir())
+        return QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    if (QDir().mkpath(folder))
+        return {};
+    // QDir says only that it failed; the system says why.
+    errno = 0;
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromLocal8Bit(std::strerror(EIO));
+}
+
+QString writeFileSafely(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    // Unbuffered, so a write cut short (disk full, file size limit) is seen
+    // here: QSaveFile's commit does not always report a failed final flush,
+    // and would then put the truncated file in place of the earlier one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+} // namespace vostal::ui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QWidget;
+
+namespace vostal::ui {
+
+// The open and save dialogs for saved games, and the folder they open in, so
+// tests can answer a dialog without one ever opening.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // Where saves live; the caller creates it when first needed.
+    virtual QString savesFolder() const = 0;
+    // The path the player chose, or an empty text when the dialog was cancelled.
+    virtual QString askSavePath(QWidget* parent, const QString& folder) = 0;
+    virtual QString askOpenPath(QWidget* parent, const QString& folder) = 0;
+};
+
+// The desktop's dialogs; saves live in the game's XDG data folder
+// (~/.local/share/vostal/saves by default).
+class QtFileDialogs final : public FileDialogs {
+public:
+    QString savesFolder() const override;
+    QString askSavePath(QWidget* parent, const QString& folder) override;
+    QString askOpenPath(QWidget* parent, const QString& folder) override;
+};
+
+// The filter the dialogs offer, naming the extension.
+QString savedGameFilter();
+
+// The path with ".vostal" added when the player left the extension out.
+QString withSavedGameExtension(const QString& path);
+
+// Creates the folder and its parents; returns an empty text, or why it failed.
+QString makeFolder(const QString& folder);
+
+// Writes the bytes to path through a temporary file renamed over it, so a
+// failed or interrupted write leaves the earlier file whole. Returns an empty
+// text, or the system's reason for the failure.
+QString writeFileSafely(const QString& path, const QByteArray& bytes);
+
+} // namespace vostal::ui

@@ -81,6 +81,7 @@ struct CatalogueFailure {
 struct RawField {
     std::string_view text;
     int line = 0;
+    std::string_view afterQuote; // what follows a closing quote up to the separator
 };
 
 // The first comma or line end at or after pos, or the end of the text. Looks at
@@ -164,9 +165,12 @@ public:
         field.line = line_;
         if (text_[pos_] == '"') {
             field.text = readQuoted();
+            const std::size_t after = pos_;
             pos_ = findSeparator(text_, pos_);
+            field.afterQuote = text_.substr(after, pos_ - after);
         } else {
             field.text = readBare();
+            field.afterQuote = {};
         }
         fieldEnd_ = pos_;
         consumeSeparator();
@@ -417,11 +421,14 @@ private:
         if (std::size_t(fieldsRead_) >= split_.fields.size())
             throw CatalogueFailure{base(CatalogueFault::EndOfFile, field, split_.lastLine)};
         const RawField& raw = split_.fields[std::size_t(fieldsRead_++)];
-        Field taken{split_.utf8 ? std::string(raw.text) : windows1251ToUtf8(raw.text), raw.line};
+        Field taken{decoded(raw.text), raw.line};
         if (report_ != nullptr)
-            report_->fields.push_back({field.section, field.index, field.value, raw.line, trimmed(taken.text)});
+            report_->fields.push_back({field.section, field.index, field.value, raw.line, trimmed(taken.text),
+                                       trimmed(decoded(raw.afterQuote))});
         return taken;
     }
+
+    std::string decoded(std::string_view raw) const { return split_.utf8 ? std::string(raw) : windows1251ToUtf8(raw); }
 
     // Prices and years are whole numbers; a fraction rounds half to even.
     long long readWhole(const FieldRef& field, long long lowest, long long highest)
@@ -726,6 +733,11 @@ std::vector<CatalogueFinding> findCatalogueFaults(const CatalogueReport& report)
                    "\" is a bare number: a field missing or one too many before it?";
         if (what)
             findings.push_back({field.line, entryOf(fields, i), *what});
+        if (!field.afterQuote.empty())
+            findings.push_back({field.line, entryOf(fields, i),
+                                valueName(field.section, field.value) + " \"" + field.text + "\" is followed by \"" +
+                                    field.afterQuote +
+                                    "\" after its closing quote, which is ignored: a quote missing?"});
         if (const auto year = strayYear(fields, i))
             findings.push_back({field.line, entryOf(fields, i), *year});
     }

@@ -49,8 +49,9 @@ struct CatalogueField {
     CatalogueSection section = CatalogueSection::Month;
     long index = 0;
     CatalogueValue value = CatalogueValue::Name;
-    int line = 0;     // where the field starts
-    std::string text; // as written, decoded, without quotes and outer blanks
+    int line = 0;           // where the field starts
+    std::string text;       // as written, decoded, without quotes and outer blanks
+    std::string afterQuote; // what stands after a closing quote up to the separator (ignored by the game)
 };
 
 // What the checker needs beyond the values: every field read, and whether the
@@ -85,8 +86,8 @@ struct CatalogueFinding {
 std::string sectionName(CatalogueSection section);
 
 // Text in a number field, a price of 0 or below, a chance outside 0..1, a name
-// or description that is a bare number, a year where the section has none, and
-// anything after the last field, in the order of the file.
+// or description that is a bare number, text after a closing quote, a year where
+// the section has none, and anything after the last field, in the order of the file.
 std::vector<CatalogueFinding> findCatalogueFaults(const CatalogueReport& report);
 
 } // namespace vostal

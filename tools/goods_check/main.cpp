@@ -307,13 +307,16 @@ void printUsage(std::ostream& out, const char* argv0)
     const std::string_view path = argv0 != nullptr && *argv0 != '\0' ? argv0 : "goods-check";
     const std::string_view name = path.substr(path.find_last_of('/') + 1);
     out << "usage: " << name << " [--dump] [--lint] FILE\n"
-        << "Checks a Vostal catalogue (Goods.txt) with the game's own reader.\n"
-        << "Reports, with its line: text in a number field (read as 0), a price of 0 or below,\n"
-        << "a chance outside 0..1, a name or description that is a bare number, a year after\n"
-        << "a memory module or the SCSI controller, anything after the last hard disk.\n"
+        << "Checks a Vostal catalogue (Goods.txt) with the game's own reader. Prints the\n"
+        << "game's message if the game cannot read it, else each likely mistake with its\n"
+        << "line: text in a price, chance or year (read as 0), a price of 0 or below, a\n"
+        << "chance outside 0..1, a name or description that is a bare number, text after\n"
+        << "a closing quote, a year after a memory module or the SCSI controller, anything\n"
+        << "after the last hard disk.\n"
         << "  --dump  print every value read, one entry a line\n"
-        << "  --lint  also report names and descriptions wider than the shop shows them\n"
-        << "          (lists, description boxes) and prices above the starting $1000\n"
+        << "  --lint  also report names wider than their lists, descriptions wider than\n"
+        << "          their boxes (a board's three lines one line each) and prices above\n"
+        << "          the starting $1000\n"
         << "  --help  print this help and exit\n";
 }
 

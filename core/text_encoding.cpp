@@ -168,8 +168,13 @@ EncodingVerdict decideEncoding(std::string_view bytes, bool byteOrderMark)
         const std::size_t length = utf8CharacterLength(bytes.data() + i, bytes.size() - i);
         if (length == 0) {
             firstBad = std::min(firstBad, i);
+            if (byteOrderMark)
+                break;
             ++bad;
             ++i;
+            // Stop once the rest, all of it characters of two bytes, could not even the count.
+            if (bad > multiByte + (bytes.size() - i) / 2)
+                return {TextEncoding::Windows1251, 0};
             continue;
         }
         if (length > 1)

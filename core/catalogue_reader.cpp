@@ -23,8 +23,8 @@ namespace vostal {
 
 namespace {
 
-enum class Section { Month, Monitor, Motherboard, Scsi, Processor, Memory, HardDisk };
-enum class Value { Name, Info, Info2, Info3, Price, Chance, Year };
+using Section = CatalogueSection;
+using Value = CatalogueValue;
 
 // Which value a field is, so that an error can say it in the player's words.
 struct FieldRef {
@@ -81,6 +81,7 @@ struct CatalogueFailure {
 struct RawField {
     std::string_view text;
     int line = 0;
+    std::string_view afterQuote; // what follows a closing quote up to the separator
 };
 
 // The first comma or line end at or after pos, or the end of the text. Looks at
@@ -145,6 +146,15 @@ public:
     // Where the last field taken ends, before its separator.
     std::size_t fieldEnd() const { return fieldEnd_; }
 
+    // The line where something other than blanks and line ends comes next, or 0
+    // at the end of the text. Reads no further than that.
+    int lineOfNextContent()
+    {
+        while (!atEnd() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_])))
+            consumeSeparatorOrBlank();
+        return atEnd() ? 0 : line_;
+    }
+
     // Returns false at the end of the text.
     bool next(RawField& field)
     {
@@ -155,9 +165,12 @@ public:
         field.line = line_;
         if (text_[pos_] == '"') {
             field.text = readQuoted();
+            const std::size_t after = pos_;
             pos_ = findSeparator(text_, pos_);
+            field.afterQuote = text_.substr(after, pos_ - after);
         } else {
             field.text = readBare();
+            field.afterQuote = {};
         }
         fieldEnd_ = pos_;
         consumeSeparator();
@@ -189,6 +202,14 @@ private:
         return text_.substr(start, end - start);
     }
 
+    void consumeSeparatorOrBlank()
+    {
+        if (isBlank(text_[pos_]))
+            ++pos_;
+        else
+            consumeSeparator();
+    }
+
     void consumeSeparator()
     {
         if (atEnd())
@@ -213,25 +234,66 @@ private:
 struct SplitCatalogue {
     std::vector<RawField> fields; // at most the 728 that are read
     int lastLine = 1;             // where the text ends, when fields are missing
+    int trailingLine = 0;         // where the text goes on after the 728th field
     bool utf8 = true;
+    std::optional<CatalogueError> encodingError;
 };
 
-// Only the bytes up to the end of the last field, or all of them when there are
-// fewer fields, decide the encoding, since what follows is never read.
+// The marks that open a UTF-16 or UTF-32 file (UTF-32 little-endian begins with
+// the UTF-16 one; big-endian with a NUL byte).
+bool startsWithWideByteOrderMark(std::string_view bytes)
+{
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+CatalogueError textFault(CatalogueFault fault, std::string_view text, std::size_t offset)
+{
+    CatalogueError error;
+    error.fault = fault;
+    const TextPlace place = placeOf(text, offset);
+    error.line = place.line;
+    error.column = place.column;
+    error.badByte = static_cast<uint8_t>(text[offset]);
+    return error;
+}
+
+// Decides how the text is encoded, or why it cannot be read. Only the bytes up
+// to the end of the last field, or all of them when there are fewer fields,
+// decide, since what follows is never read.
+void judgeEncoding(SplitCatalogue& split, std::string_view text, bool byteOrderMark)
+{
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        split.encodingError = textFault(CatalogueFault::WideText, text, nul);
+        return;
+    }
+    const EncodingVerdict verdict = decideEncoding(text, byteOrderMark);
+    if (verdict.encoding == TextEncoding::DamagedUtf8)
+        split.encodingError = textFault(CatalogueFault::DamagedText, text, verdict.firstBadByte);
+    split.utf8 = verdict.encoding != TextEncoding::Windows1251;
+}
+
 SplitCatalogue splitCatalogue(std::string_view bytes)
 {
-    const bool byteOrderMark = bytes.starts_with(kUtf8ByteOrderMark);
-    const std::size_t mark = byteOrderMark ? kUtf8ByteOrderMark.size() : 0;
-    FieldScanner scanner(bytes.substr(mark));
     SplitCatalogue split;
+    if (startsWithWideByteOrderMark(bytes)) {
+        CatalogueError error;
+        error.fault = CatalogueFault::WideText;
+        error.byteOrderMark = true;
+        split.encodingError = error;
+        return split;
+    }
+    const bool byteOrderMark = bytes.starts_with(kUtf8ByteOrderMark);
+    const std::string_view text = bytes.substr(byteOrderMark ? kUtf8ByteOrderMark.size() : 0);
+    FieldScanner scanner(text);
     split.fields.reserve(kCatalogueFieldCount);
     RawField field;
     while (split.fields.size() < std::size_t(kCatalogueFieldCount) && scanner.next(field))
         split.fields.push_back(field);
     split.lastLine = scanner.line();
     const bool complete = split.fields.size() == std::size_t(kCatalogueFieldCount);
-    const std::string_view read = complete ? bytes.substr(0, mark + scanner.fieldEnd()) : bytes;
-    split.utf8 = byteOrderMark || isValidUtf8(read);
+    judgeEncoding(split, complete ? text.substr(0, scanner.fieldEnd()) : text, byteOrderMark);
+    if (complete)
+        split.trailingLine = scanner.lineOfNextContent();
     return split;
 }
 
@@ -323,7 +385,10 @@ NumberRead parseWhole(const std::string& raw, long long& value)
 
 class CatalogueReader {
 public:
-    CatalogueReader(const SplitCatalogue& split, const std::string& path) : split_(split), path_(path) {}
+    CatalogueReader(const SplitCatalogue& split, const std::string& path, CatalogueReport* report)
+        : split_(split), path_(path), report_(report)
+    {
+    }
 
     std::string readText(const FieldRef& field) { return take(field).text; }
 
@@ -356,8 +421,14 @@ private:
         if (std::size_t(fieldsRead_) >= split_.fields.size())
             throw CatalogueFailure{base(CatalogueFault::EndOfFile, field, split_.lastLine)};
         const RawField& raw = split_.fields[std::size_t(fieldsRead_++)];
-        return {split_.utf8 ? std::string(raw.text) : windows1251ToUtf8(raw.text), raw.line};
+        Field taken{decoded(raw.text), raw.line};
+        if (report_ != nullptr)
+            report_->fields.push_back({field.section, field.index, field.value, raw.line, trimmed(taken.text),
+                                       trimmed(decoded(raw.afterQuote))});
+        return taken;
     }
+
+    std::string decoded(std::string_view raw) const { return split_.utf8 ? std::string(raw) : windows1251ToUtf8(raw); }
 
     // Prices and years are whole numbers; a fraction rounds half to even.
     long long readWhole(const FieldRef& field, long long lowest, long long highest)
@@ -392,6 +463,7 @@ private:
 
     const SplitCatalogue& split_;
     const std::string& path_;
+    CatalogueReport* report_;
     int fieldsRead_ = 0;
 };
 
@@ -443,6 +515,12 @@ void readAll(CatalogueReader& reader, GameState& state)
     readCatalogueSection(reader, Section::HardDisk, state.HardDisks, state.HardDiskOwned, true);
 }
 
+std::string hexByte(int byte)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[(byte >> 4) & 0xF] + digits[byte & 0xF];
+}
+
 } // namespace
 
 std::string CatalogueError::message() const
@@ -468,23 +546,45 @@ std::string CatalogueError::message() const
              << path << "\n\nСтрока " << line << ", поле № " << fieldNumber << " (" << fieldMeaning << "): число "
              << value << " вне допустимого диапазона " << range << ".";
         break;
+    case CatalogueFault::DamagedText:
+        text << "Файл каталога товаров повреждён:\n"
+             << path << "\n\nСтрока " << line << ", столбец " << column << ": байт " << hexByte(badByte)
+             << " не может стоять здесь в тексте UTF-8, а остальной файл записан в UTF-8. Исправьте это место "
+                "или сохраните файл в кодировке UTF-8 заново.";
+        break;
+    case CatalogueFault::WideText:
+        text << "Файл каталога товаров записан в кодировке UTF-16 или UTF-32:\n" << path << "\n\n";
+        if (byteOrderMark)
+            text << "Об этом говорит метка порядка байтов в его начале.";
+        else
+            text << "В строке " << line << ", столбце " << column << " стоит нулевой байт, которого в тексте нет.";
+        text << " Игра читает только UTF-8 (или Windows-1251): сохраните файл в кодировке UTF-8.";
+        break;
     }
     return text.str();
 }
 
-std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::string& path, GameState& state)
+std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::string& path, GameState& state,
+                                            CatalogueReport* report)
 {
     const SplitCatalogue split = splitCatalogue(bytes);
-    CatalogueReader reader(split, path);
+    if (split.encodingError) {
+        CatalogueError error = *split.encodingError;
+        error.path = path;
+        return error;
+    }
+    CatalogueReader reader(split, path, report);
     try {
         readAll(reader, state);
     } catch (const CatalogueFailure& failure) {
         return failure.error;
     }
+    if (report != nullptr)
+        report->trailingLine = split.trailingLine;
     return std::nullopt;
 }
 
-std::optional<CatalogueError> loadCatalogueFile(const std::string& path, GameState& state)
+std::optional<CatalogueError> loadCatalogueFile(const std::string& path, GameState& state, CatalogueReport* report)
 {
     const auto failure = [&path](CatalogueFault fault) {
         CatalogueError error;
@@ -504,7 +604,147 @@ std::optional<CatalogueError> loadCatalogueFile(const std::string& path, GameSta
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad())
         return failure(CatalogueFault::CannotOpen);
-    return readCatalogue(bytes, path, state);
+    return readCatalogue(bytes, path, state, report);
+}
+
+} // namespace vostal
+
+namespace vostal {
+
+namespace {
+
+std::string valueName(Section section, Value value)
+{
+    const bool board = section == Section::Motherboard;
+    const bool scsi = section == Section::Scsi;
+    switch (value) {
+    case Value::Name: return scsi ? "internal name" : "name";
+    case Value::Info: return board ? "description line 1" : scsi ? "shown name" : "description";
+    case Value::Info2: return board ? "description line 2" : "description";
+    case Value::Info3: return "description line 3";
+    case Value::Price: return "price";
+    case Value::Chance: return "chance";
+    case Value::Year: return "year";
+    }
+    return {};
+}
+
+bool isNumberValue(Value value)
+{
+    return value == Value::Price || value == Value::Chance || value == Value::Year;
+}
+
+bool isBareNumber(const std::string& text)
+{
+    return splitDecimal(text).has_value();
+}
+
+// `monitor 1 "LG Flatron"`: the entry of field i, named by its name as read (the
+// SCSI controller by the name the shop shows).
+std::string entryOf(const std::vector<CatalogueField>& fields, std::size_t i)
+{
+    const CatalogueField& field = fields[i];
+    const Value naming = field.section == Section::Scsi ? Value::Info : Value::Name;
+    std::string name;
+    const std::size_t first = i >= 6 ? i - 6 : 0;
+    for (std::size_t j = first; j < std::min(fields.size(), i + 6); ++j) {
+        const CatalogueField& other = fields[j];
+        if (other.section == field.section && other.index == field.index && other.value == naming)
+            name = other.text;
+    }
+    std::string where = sectionName(field.section);
+    if (field.section != Section::Scsi)
+        where += ' ' + std::to_string(field.index);
+    return where + " \"" + name + '"';
+}
+
+// A number field's finding, if any: text where a number belongs, or a price or
+// chance out of its sense.
+std::optional<std::string> numberFault(const CatalogueField& field)
+{
+    const std::string noun = valueName(field.section, field.value);
+    if (!field.text.empty() && !isBareNumber(field.text))
+        return noun + " \"" + field.text + "\" is not a number, read as 0";
+    if (field.value == Value::Price) {
+        long long price = 0;
+        parseWhole(field.text, price);
+        if (price <= 0)
+            return "price $" + std::to_string(price) + ": a price must be above $0";
+    }
+    if (field.value == Value::Chance) {
+        double chance = 0.0;
+        parseChance(field.text, chance);
+        if (chance < 0.0 || chance > 1.0)
+            return "chance " + field.text + " is outside 0..1";
+    }
+    return std::nullopt;
+}
+
+// Memory modules and the SCSI controller have no year: a bare number on the same
+// line right after the last value of their entry is most likely one, and shifts
+// every later field.
+std::optional<std::string> strayYear(const std::vector<CatalogueField>& fields, std::size_t i)
+{
+    const CatalogueField& field = fields[i];
+    const bool memoryEnd = field.section == Section::Memory && field.value == Value::Chance;
+    const bool scsiEnd = field.section == Section::Scsi && field.value == Value::Price;
+    if ((!memoryEnd && !scsiEnd) || i + 1 >= fields.size())
+        return std::nullopt;
+    const CatalogueField& next = fields[i + 1];
+    if (next.line != field.line || !isBareNumber(next.text))
+        return std::nullopt;
+    if (memoryEnd)
+        return "a year \"" + next.text + "\" after the chance, but memory modules have no year";
+    return "a year \"" + next.text + "\" after the price, but the SCSI controller has no year";
+}
+
+} // namespace
+
+std::string sectionName(CatalogueSection section)
+{
+    switch (section) {
+    case Section::Month: return "month";
+    case Section::Monitor: return "monitor";
+    case Section::Motherboard: return "motherboard";
+    case Section::Scsi: return "scsi";
+    case Section::Processor: return "processor";
+    case Section::Memory: return "memory";
+    case Section::HardDisk: return "harddisk";
+    }
+    return {};
+}
+
+std::string CatalogueFinding::text() const
+{
+    return "line " + std::to_string(line) + ": " + (where.empty() ? std::string() : where + ": ") + what;
+}
+
+std::vector<CatalogueFinding> findCatalogueFaults(const CatalogueReport& report)
+{
+    std::vector<CatalogueFinding> findings;
+    const std::vector<CatalogueField>& fields = report.fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const CatalogueField& field = fields[i];
+        std::optional<std::string> what;
+        if (isNumberValue(field.value))
+            what = numberFault(field);
+        else if (isBareNumber(field.text))
+            what = valueName(field.section, field.value) + " \"" + field.text +
+                   "\" is a bare number: a field missing or one too many before it?";
+        if (what)
+            findings.push_back({field.line, entryOf(fields, i), *what});
+        if (!field.afterQuote.empty())
+            findings.push_back({field.line, entryOf(fields, i),
+                                valueName(field.section, field.value) + " \"" + field.text + "\" is followed by \"" +
+                                    field.afterQuote +
+                                    "\" after its closing quote, which is ignored: a quote missing?"});
+        if (const auto year = strayYear(fields, i))
+            findings.push_back({field.line, entryOf(fields, i), *year});
+    }
+    if (report.trailingLine != 0)
+        findings.push_back(
+            {report.trailingLine, "", "the file goes on after the last hard disk: a field too many earlier?"});
+    return findings;
 }
 
 } // namespace vostal

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vostal {
 
@@ -17,6 +18,8 @@ enum class CatalogueFault {
     CannotOpen,
     EndOfFile,
     Overflow,
+    DamagedText, // UTF-8 with a byte that is not
+    WideText,    // UTF-16 or UTF-32
 };
 
 // Why the catalogue could not be read, with enough detail for a player to find
@@ -24,22 +27,67 @@ enum class CatalogueFault {
 struct CatalogueError {
     CatalogueFault fault = CatalogueFault::FileNotFound;
     std::string path;
-    int line = 0;             // where the faulty field starts (1-based); 0 when unknown
-    int fieldNumber = 0;      // 1..728, the field that could not be read
-    std::string fieldMeaning; // e.g. "год монитора № 9"
-    int fieldsRead = 0;       // complete fields before the fault
-    std::string value;        // the number as written, for an overflow
-    std::string range;        // the allowed range, for an overflow
+    int line = 0;               // where the faulty field starts (1-based); 0 when unknown
+    int fieldNumber = 0;        // 1..728, the field that could not be read
+    std::string fieldMeaning;   // e.g. "год монитора № 9"
+    int fieldsRead = 0;         // complete fields before the fault
+    std::string value;          // the number as written, for an overflow
+    std::string range;          // the allowed range, for an overflow
+    int column = 0;             // damaged or wide text: the column of the first bad or NUL byte (1-based)
+    int badByte = 0;            // damaged or wide text: that byte's value
+    bool byteOrderMark = false; // wide text: told by a UTF-16 or UTF-32 byte-order mark
 
     // The Russian text shown to the player.
     std::string message() const;
 };
 
+enum class CatalogueSection { Month, Monitor, Motherboard, Scsi, Processor, Memory, HardDisk };
+enum class CatalogueValue { Name, Info, Info2, Info3, Price, Chance, Year };
+
+// A field as the reader took it, for the catalogue checker.
+struct CatalogueField {
+    CatalogueSection section = CatalogueSection::Month;
+    long index = 0;
+    CatalogueValue value = CatalogueValue::Name;
+    int line = 0;           // where the field starts
+    std::string text;       // as written, decoded, without quotes and outer blanks
+    std::string afterQuote; // what stands after a closing quote up to the separator (ignored by the game)
+};
+
+// What the checker needs beyond the values: every field read, and whether the
+// file goes on after the last one.
+struct CatalogueReport {
+    std::vector<CatalogueField> fields;
+    int trailingLine = 0; // the line where something other than blanks follows the 728th field; 0 if nothing
+};
+
 // Reads the catalogue from already loaded bytes into the state, clearing the
 // owned flags as each entry is read. On failure the state holds what was read so far.
-std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::string& path, GameState& state);
+// With a report, also records each field as read.
+std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::string& path, GameState& state,
+                                            CatalogueReport* report = nullptr);
 
 // Opens the file at path and reads it as above.
-std::optional<CatalogueError> loadCatalogueFile(const std::string& path, GameState& state);
+std::optional<CatalogueError> loadCatalogueFile(const std::string& path, GameState& state,
+                                                CatalogueReport* report = nullptr);
+
+// Something a catalogue's author most likely got wrong, though the game reads it.
+struct CatalogueFinding {
+    int line = 0;
+    std::string where; // e.g. `monitor 1 "LG Flatron"`; empty when the finding is about the file
+    std::string what;
+
+    // "line 14: monitor 1 "LG Flatron": price "795FT" is not a number, read as 0"
+    std::string text() const;
+};
+
+// The section as the checker names it: "month", "monitor", "motherboard", "scsi",
+// "processor", "memory", "harddisk".
+std::string sectionName(CatalogueSection section);
+
+// Text in a number field, a price of 0 or below, a chance outside 0..1, a name
+// or description that is a bare number, text after a closing quote, a year where
+// the section has none, and anything after the last field, in the order of the file.
+std::vector<CatalogueFinding> findCatalogueFaults(const CatalogueReport& report);
 
 } // namespace vostal

@@ -1,5 +1,6 @@
 #include "text_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -154,6 +155,51 @@ bool isValidUtf8(std::string_view bytes)
         i += length;
     }
     return true;
+}
+
+EncodingVerdict decideEncoding(std::string_view bytes, bool byteOrderMark)
+{
+    if (isValidUtf8(bytes))
+        return {TextEncoding::Utf8, 0};
+    std::size_t firstBad = bytes.size();
+    std::size_t multiByte = 0;
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = utf8CharacterLength(bytes.data() + i, bytes.size() - i);
+        if (length == 0) {
+            firstBad = std::min(firstBad, i);
+            if (byteOrderMark)
+                break;
+            ++bad;
+            ++i;
+            // Stop once the rest, all of it characters of two bytes, could not even the count.
+            if (bad > multiByte + (bytes.size() - i) / 2)
+                return {TextEncoding::Windows1251, 0};
+            continue;
+        }
+        if (length > 1)
+            ++multiByte;
+        i += length;
+    }
+    if (byteOrderMark || multiByte >= bad)
+        return {TextEncoding::DamagedUtf8, firstBad};
+    return {TextEncoding::Windows1251, 0};
+}
+
+TextPlace placeOf(std::string_view bytes, std::size_t offset)
+{
+    TextPlace place;
+    offset = std::min(offset, bytes.size());
+    for (std::size_t i = 0; i < offset; ++i) {
+        const char c = bytes[i];
+        if (c == '\n' || (c == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) {
+            ++place.line;
+            place.column = 1;
+        } else if (c != '\r' && (static_cast<uint8_t>(c) & 0xC0) != 0x80) {
+            ++place.column;
+        }
+    }
+    return place;
 }
 
 std::string windows1251ToUtf8(std::string_view bytes)

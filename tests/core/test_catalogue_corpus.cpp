@@ -16,13 +16,14 @@ namespace {
 const QString kCorpus = QStringLiteral(VOSTAL_SOURCE_DIR "/tests/fuzz/corpus");
 
 // What a seed was made to show: read whole (fault "ok" and the last hard disk's name,
-// which lands there only when all 728 fields were split and decoded right), or refused
-// at a field and line.
+// which lands there only when all 728 fields were split and decoded right), refused
+// at a field and line, or refused for its encoding at a line and column.
 struct Outcome {
     const char* fault;
     int fieldNumber;
     int line;
     const char* lastDiskName;
+    int column = 0;
 };
 
 const std::map<QString, Outcome> kSeeds = {
@@ -38,14 +39,20 @@ const std::map<QString, Outcome> kSeeds = {
     {"long_zero_runs.txt", {"ok", 0, 0, "Диск 11"}},
     {"not_numbers.txt", {"ok", 0, 0, "Диск 11"}},
     {"stray_byte_after_last_field.txt", {"ok", 0, 0, "Диск 11"}},
-    // Not UTF-8, so the whole file reads as Windows-1251.
-    {"invalid_utf8_in_field.txt", {"ok", 0, 0, "Р”РёСЃРє 11"}},
+    // A UTF-8 file with bytes that are not UTF-8 in monitor 0's name (line 13): damaged.
+    {"invalid_utf8_in_field.txt", {"damaged", 0, 13, "", 3}},
+    {"bom_then_invalid.txt", {"damaged", 0, 47, "", 5}},
+    {"utf16_bom.txt", {"wide", 0, 0, ""}},
+    {"utf32_bom.txt", {"wide", 0, 0, ""}},
+    {"utf16le_no_bom.txt", {"wide", 0, 1, "", 2}},
     {"empty.txt", {"end", 1, 1, ""}},
     {"bom_only.txt", {"end", 1, 1, ""}},
     // 728 line ends are 728 empty fields, the last one ending the file.
     {"empty_fields.txt", {"ok", 0, 0, ""}},
     {"truncated_months.txt", {"end", 8, 8, ""}},
-    {"truncated_in_quote.txt", {"end", 385, 84, ""}},
+    // Cut in the middle of a letter: the lead byte that ends the file is damage.
+    {"truncated_in_quote.txt", {"damaged", 0, 84, "", 3}},
+    {"truncated_in_quote_whole_letters.txt", {"end", 385, 84, ""}},
     {"overflow_price.txt", {"overflow", 15, 13, ""}},
     {"overflow_negative_price.txt", {"overflow", 15, 13, ""}},
     {"overflow_long_digits.txt", {"overflow", 15, 13, ""}},
@@ -62,6 +69,8 @@ QString faultName(const std::optional<CatalogueError>& error)
     case CatalogueFault::Overflow: return "overflow";
     case CatalogueFault::FileNotFound: return "not found";
     case CatalogueFault::CannotOpen: return "cannot open";
+    case CatalogueFault::DamagedText: return "damaged";
+    case CatalogueFault::WideText: return "wide";
     }
     return "?";
 }
@@ -101,11 +110,18 @@ private slots:
             QFAIL("an exception that is not a std::exception");
         }
         if (error) {
-            QVERIFY2(error->fault == CatalogueFault::EndOfFile || error->fault == CatalogueFault::Overflow,
+            const bool encoding =
+                error->fault == CatalogueFault::DamagedText || error->fault == CatalogueFault::WideText;
+            QVERIFY2(encoding || error->fault == CatalogueFault::EndOfFile || error->fault == CatalogueFault::Overflow,
                      qPrintable(faultName(error)));
-            QVERIFY(error->fieldNumber >= 1 && error->fieldNumber <= kCatalogueFieldCount);
-            QCOMPARE(error->fieldsRead, error->fieldNumber - 1);
-            QVERIFY(error->line >= 1);
+            if (encoding) {
+                // Told by a byte-order mark, or found at a place.
+                QVERIFY(error->byteOrderMark || (error->line >= 1 && error->column >= 1));
+            } else {
+                QVERIFY(error->fieldNumber >= 1 && error->fieldNumber <= kCatalogueFieldCount);
+                QCOMPARE(error->fieldsRead, error->fieldNumber - 1);
+                QVERIFY(error->line >= 1);
+            }
             QVERIFY(error->message().find(file) != std::string::npos);
         }
 
@@ -117,6 +133,7 @@ private slots:
         if (error) {
             QCOMPARE(error->fieldNumber, expected.fieldNumber);
             QCOMPARE(error->line, expected.line);
+            QCOMPARE(error->column, expected.column);
         } else {
             QCOMPARE(state.HardDisks[11].Name, std::string(expected.lastDiskName));
         }

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace vostal;
@@ -14,6 +15,34 @@ namespace {
 std::optional<CatalogueError> read(const std::string& text, GameState& state)
 {
     return readCatalogue(text, "/games/vostal/Goods.txt", state);
+}
+
+// The fixture's texts in Windows-1251: its Cyrillic is the 64 letters А..я, 0xC0..0xFF there.
+test::CatalogueFixture inWindows1251(test::CatalogueFixture fixture)
+{
+    for (std::string& field : fixture.fields) {
+        std::string bytes;
+        for (const QChar c : QString::fromStdString(field)) {
+            if (c.unicode() < 0x80)
+                bytes += char(c.unicode());
+            else if (c.unicode() >= 0x410 && c.unicode() <= 0x44F)
+                bytes += char(0xC0 + (c.unicode() - 0x410));
+            else
+                qFatal("no Windows-1251 byte for U+%04X in the fixture", unsigned(c.unicode()));
+        }
+        field = bytes;
+    }
+    return fixture;
+}
+
+// The fixture with every text beyond ASCII replaced by an ASCII one.
+test::CatalogueFixture asciiOnly(test::CatalogueFixture fixture)
+{
+    for (std::string& field : fixture.fields) {
+        if (std::any_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            field = "\"text\"";
+    }
+    return fixture;
 }
 
 } // namespace
@@ -322,63 +351,51 @@ private slots:
     }
 
     // Month 1 is compared as raw bytes: a QString would drop a leading byte-order mark.
+    // The rest of the fixture is written in UTF-8, or in Windows-1251 where a row says so.
     void encodings_data()
     {
         QTest::addColumn<QByteArray>("prefix");     // bytes before the first field
         QTest::addColumn<QByteArray>("firstMonth"); // field 1 as written
         QTest::addColumn<QByteArray>("lastField");  // field 728 as written; empty keeps the fixture's
         QTest::addColumn<QByteArray>("suffix");     // bytes after the 728th field's line
+        QTest::addColumn<bool>("windows1251");      // the rest of the fixture in Windows-1251
         QTest::addColumn<QByteArray>("expected");   // month 1 as read, UTF-8
         const QByteArray bom("\xEF\xBB\xBF");
-        QTest::newRow("utf-8") << QByteArray() << QByteArray("января") << QByteArray() << QByteArray()
+        QTest::newRow("utf-8") << QByteArray() << QByteArray("января") << QByteArray() << QByteArray() << false
                                << QByteArray("января");
         QTest::newRow("utf-8 with byte-order mark")
-            << bom << QByteArray("января") << QByteArray() << QByteArray() << QByteArray("января");
+            << bom << QByteArray("января") << QByteArray() << QByteArray() << false << QByteArray("января");
         QTest::newRow("byte-order mark, then a quoted field")
-            << bom << QByteArray("\"января, 1\"") << QByteArray() << QByteArray() << QByteArray("января, 1");
+            << bom << QByteArray("\"января, 1\"") << QByteArray() << QByteArray() << false << QByteArray("января, 1");
         // A 3-byte character must not turn the file into Windows-1251.
-        QTest::newRow("utf-8 with 3-byte characters")
-            << QByteArray() << QByteArray("№ 1 — января") << QByteArray() << QByteArray() << QByteArray("№ 1 — января");
+        QTest::newRow("utf-8 with 3-byte characters") << QByteArray() << QByteArray("№ 1 — января") << QByteArray()
+                                                      << QByteArray() << false << QByteArray("№ 1 — января");
         // "января" in Windows-1251.
         QTest::newRow("windows-1251") << QByteArray() << QByteArray("\xFF\xED\xE2\xE0\xF0\xFF") << QByteArray()
-                                      << QByteArray() << QByteArray("января");
+                                      << QByteArray() << true << QByteArray("января");
         // "«ёлка» — Ёж №1" in Windows-1251.
         QTest::newRow("windows-1251 beyond the letters")
             << QByteArray()
             << QByteArray("\xAB\xB8\xEB\xEA\xE0\xBB \x97 \xA8\xE6 \xB9"
                           "1")
-            << QByteArray() << QByteArray() << QByteArray("«ёлка» — Ёж №1");
-        // UTF-8 is checked a word of eight bytes at a time: characters across a word's
-        // end, and faults at its edges, decide as anywhere else.
+            << QByteArray() << QByteArray() << true << QByteArray("«ёлка» — Ёж №1");
         QTest::newRow("utf-8, 2-byte character across eight bytes")
-            << QByteArray() << QByteArray("abcdefgёжз") << QByteArray() << QByteArray() << QByteArray("abcdefgёжз");
+            << QByteArray() << QByteArray("abcdefgёжз") << QByteArray() << QByteArray() << false
+            << QByteArray("abcdefgёжз");
         QTest::newRow("utf-8, long text of 2-, 3- and 4-byte characters")
             << QByteArray() << QByteArray("\"Жёсткий диск — № 1, 40 ГБ 😀 — кэш 2 МБ\"") << QByteArray() << QByteArray()
-            << QByteArray("Жёсткий диск — № 1, 40 ГБ 😀 — кэш 2 МБ");
-        QTest::newRow("lead byte ending eight bytes, no continuation")
-            << QByteArray() << QByteArray("abcdefg\xD1z") << QByteArray() << QByteArray() << QByteArray("abcdefgСz");
-        QTest::newRow("continuation byte opening eight bytes")
-            << QByteArray() << QByteArray("abcdefgh\x91") << QByteArray() << QByteArray() << QByteArray("abcdefgh‘");
-        QTest::newRow("overlong 2-byte form") << QByteArray()
-                                              << QByteArray("ab\xC1\x81"
-                                                            "cd")
-                                              << QByteArray() << QByteArray() << QByteArray("abБЃcd");
-        QTest::newRow("surrogate") << QByteArray() << QByteArray("ab\xED\xA0\x80") << QByteArray() << QByteArray()
-                                   << QByteArray("abн\xC2\xA0Ђ");
-        QTest::newRow("past U+10FFFF") << QByteArray() << QByteArray("\xF4\x90\x80\x80") << QByteArray() << QByteArray()
-                                       << QByteArray("фђЂЂ");
+            << false << QByteArray("Жёсткий диск — № 1, 40 ГБ 😀 — кэш 2 МБ");
         // "Deskstar 60GXP диск, 7200 rpm" in Windows-1251: ASCII runs longer than eight bytes.
         QTest::newRow("windows-1251 with long ASCII runs")
             << QByteArray() << QByteArray("\"Deskstar 60GXP \xE4\xE8\xF1\xEA, 7200 rpm\"") << QByteArray()
-            << QByteArray() << QByteArray("Deskstar 60GXP диск, 7200 rpm");
+            << QByteArray() << true << QByteArray("Deskstar 60GXP диск, 7200 rpm");
         // What follows the 728th field is never read, so it cannot decide the encoding.
         QTest::newRow("stray byte on a line after the last field")
-            << QByteArray() << QByteArray("января") << QByteArray() << QByteArray("\xFF\n") << QByteArray("января");
+            << QByteArray() << QByteArray("января") << QByteArray() << QByteArray("\xFF\n") << false
+            << QByteArray("января");
         QTest::newRow("stray byte after a comma behind the last field")
-            << QByteArray() << QByteArray("января") << QByteArray("1,\xFF") << QByteArray() << QByteArray("января");
-        // Inside the 728th field it is read: the file is Windows-1251 and the UTF-8 name garbles.
-        QTest::newRow("stray byte in the last field") << QByteArray() << QByteArray("января") << QByteArray("1\xFF")
-                                                      << QByteArray() << QByteArray("СЏРЅРІР°СЂСЏ");
+            << QByteArray() << QByteArray("января") << QByteArray("1,\xFF") << QByteArray() << false
+            << QByteArray("января");
     }
 
     void encodings()
@@ -387,8 +404,11 @@ private slots:
         QFETCH(QByteArray, firstMonth);
         QFETCH(QByteArray, lastField);
         QFETCH(QByteArray, suffix);
+        QFETCH(bool, windows1251);
         QFETCH(QByteArray, expected);
         auto fixture = makeCatalogueFixture();
+        if (windows1251)
+            fixture = inWindows1251(fixture);
         fixture.fields[0] = firstMonth.toStdString();
         if (!lastField.isEmpty())
             fixture.fields[727] = lastField.toStdString();
@@ -398,26 +418,161 @@ private slots:
         QCOMPARE(state.MonthNames[1], expected.toStdString());
     }
 
+    // A byte that is not UTF-8 in a file whose other Cyrillic letters are: the file
+    // is refused at that byte, never read as Windows-1251. The fixture holds one field
+    // a line. UTF-8 is checked a word of eight bytes at a time: characters across a
+    // word's end, and faults at its edges, are found as anywhere else.
+    void damagedUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<int>("field"); // 0-based
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("lineEnd");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("badByte");
+        const QByteArray bom("\xEF\xBB\xBF");
+        QTest::newRow("a Windows-1251 word in a UTF-8 file")
+            << QByteArray() << 0 << QByteArray("\xFF\xED\xE2\xE0\xF0\xFF") << "\n"
+            << 1 << 1 << 0xFF;
+        QTest::newRow("lead byte ending eight bytes, no continuation")
+            << QByteArray() << 0 << QByteArray("abcdefg\xD1z") << "\n"
+            << 1 << 8 << 0xD1;
+        QTest::newRow("continuation byte opening eight bytes")
+            << QByteArray() << 0 << QByteArray("abcdefgh\x91") << "\n"
+            << 1 << 9 << 0x91;
+        QTest::newRow("overlong 2-byte form") << QByteArray() << 0
+                                              << QByteArray("ab\xC1\x81"
+                                                            "cd")
+                                              << "\n"
+                                              << 1 << 3 << 0xC1;
+        QTest::newRow("surrogate") << QByteArray() << 0 << QByteArray("ab\xED\xA0\x80") << "\n" << 1 << 3 << 0xED;
+        QTest::newRow("past U+10FFFF") << QByteArray() << 0 << QByteArray("\xF4\x90\x80\x80") << "\n" << 1 << 1 << 0xF4;
+        QTest::newRow("after Cyrillic on its line, counted in characters")
+            << QByteArray() << 2 << QByteArray("\"мар\xFFта\"") << "\n"
+            << 3 << 5 << 0xFF;
+        QTest::newRow("in the 728th field") << QByteArray() << 727 << QByteArray("1\xFF") << "\n" << 728 << 2 << 0xFF;
+        QTest::newRow("byte-order mark, then a byte that is not UTF-8") << bom << 1 << QByteArray("\xE0") << "\n"
+                                                                        << 2 << 1 << 0xE0;
+        QTest::newRow("byte-order mark not counted as a column") << bom << 0 << QByteArray("ab\xFF") << "\n"
+                                                                 << 1 << 3 << 0xFF;
+        QTest::newRow("CR LF line ends") << QByteArray() << 4 << QByteArray("x\x80") << "\r\n" << 5 << 2 << 0x80;
+        QTest::newRow("CR line ends") << QByteArray() << 4 << QByteArray("x\x80") << "\r" << 5 << 2 << 0x80;
+        QTest::newRow("quoted field over two lines") << QByteArray() << 3 << QByteArray("\"апр\r\nе\xC0ля\"") << "\n"
+                                                     << 5 << 2 << 0xC0;
+    }
+
+    void damagedUtf8()
+    {
+        QFETCH(QByteArray, prefix);
+        QFETCH(int, field);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, lineEnd);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(int, badByte);
+        auto fixture = makeCatalogueFixture();
+        fixture.fields[std::size_t(field)] = value.toStdString();
+        GameState state;
+        const auto error = read(prefix.toStdString() + fixture.text(lineEnd.toStdString()), state);
+        QVERIFY(error);
+        QCOMPARE(error->fault, CatalogueFault::DamagedText);
+        QCOMPARE(error->line, line);
+        QCOMPARE(error->column, column);
+        QCOMPARE(error->badByte, badByte);
+        QCOMPARE(state.MonthNames[1], std::string()); // nothing is read from a damaged file
+    }
+
+    // Where a file has as many valid characters of two or more bytes as bytes that
+    // are not UTF-8, it is damaged UTF-8; with fewer, it is Windows-1251. Shown on a
+    // fixture without any other letters beyond ASCII.
+    void encodingRuleBoundary_data()
+    {
+        QTest::addColumn<QByteArray>("firstMonth");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QByteArray>("expected"); // month 1 as read when not damaged
+        QTest::newRow("one UTF-8 letter, one bad byte") << QByteArray("\xD0\xB6\xFF") << true << QByteArray();
+        QTest::newRow("one UTF-8 letter, two bad bytes")
+            << QByteArray("\xD0\xB6\xFF\xFF") << false << QByteArray("Р¶яя");
+        QTest::newRow("a Windows-1251 word alone") << QByteArray("\xEC\xE0\xFF") << false << QByteArray("мая");
+    }
+
+    void encodingRuleBoundary()
+    {
+        QFETCH(QByteArray, firstMonth);
+        QFETCH(bool, damaged);
+        QFETCH(QByteArray, expected);
+        auto fixture = asciiOnly(makeCatalogueFixture());
+        fixture.fields[0] = firstMonth.toStdString();
+        GameState state;
+        const auto error = read(fixture.text(), state);
+        if (damaged) {
+            QVERIFY(error);
+            QCOMPARE(error->fault, CatalogueFault::DamagedText);
+            QCOMPARE(error->column, 2);
+        } else {
+            QVERIFY2(!error, error ? error->message().c_str() : "");
+            QCOMPARE(state.MonthNames[1], expected.toStdString());
+        }
+    }
+
+    void damagedAndWideMessages_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("message");
+        const int damaged = int(CatalogueFault::DamagedText);
+        const int wide = int(CatalogueFault::WideText);
+        QTest::newRow("damaged UTF-8") << QByteArray("\"января\"\n\"фев\xFFраля\"\n") << damaged
+                                       << "Файл каталога товаров повреждён:\n/games/vostal/Goods.txt\n\nСтрока 2, "
+                                          "столбец 5: байт 0xFF не может стоять здесь в тексте UTF-8, а остальной "
+                                          "файл записан в UTF-8. Исправьте это место или сохраните файл в кодировке "
+                                          "UTF-8 заново.";
+        const QString wideEnd = " Игра читает только UTF-8 (или Windows-1251): сохраните файл в кодировке UTF-8.";
+        const QString wideHead = "Файл каталога товаров записан в кодировке UTF-16 или UTF-32:\n"
+                                 "/games/vostal/Goods.txt\n\n";
+        const QString byMark = wideHead + "Об этом говорит метка порядка байтов в его начале." + wideEnd;
+        QTest::newRow("UTF-16 little-endian with its mark")
+            << QByteArray("\xFF\xFE\"\x00\x4F\x04", 6) << wide << byMark;
+        QTest::newRow("UTF-16 big-endian with its mark") << QByteArray("\xFE\xFF\x00\"\x04\x4F", 6) << wide << byMark;
+        QTest::newRow("UTF-32 little-endian with its mark")
+            << QByteArray("\xFF\xFE\x00\x00\"\x00\x00\x00", 8) << wide << byMark;
+        QTest::newRow("UTF-16 little-endian without a mark")
+            << QByteArray("\"\x00\x4F\x04\n\x00", 6) << wide
+            << wideHead + "В строке 1, столбце 2 стоит нулевой байт, которого в тексте нет." + wideEnd;
+        QTest::newRow("UTF-32 big-endian with its mark")
+            << QByteArray("\x00\x00\xFE\xFF\x00\x00\x00\"", 8) << wide
+            << wideHead + "В строке 1, столбце 1 стоит нулевой байт, которого в тексте нет." + wideEnd;
+    }
+
+    void damagedAndWideMessages()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, fault);
+        QFETCH(QString, message);
+        GameState state;
+        const auto error = read(bytes.toStdString(), state);
+        QVERIFY(error);
+        QCOMPARE(int(error->fault), fault);
+        QCOMPARE(QString::fromStdString(error->message()), message);
+    }
+
     // The 728th field (hard disk 11's year) is the file's last bytes: no line end follows.
     void lastFieldEndsTheFile_data()
     {
         QTest::addColumn<QByteArray>("lastField");
         QTest::addColumn<int>("year");
-        QTest::addColumn<QByteArray>("firstMonth"); // month 1 as read
-        QTest::newRow("bare") << QByteArray("7") << 7 << QByteArray("месяц 1");
-        QTest::newRow("trailing blanks") << QByteArray("7 \t ") << 7 << QByteArray("месяц 1");
-        QTest::newRow("quoted, never closed") << QByteArray("\"7") << 7 << QByteArray("месяц 1");
-        QTest::newRow("quoted, text after the quote") << QByteArray("\"7\" x") << 7 << QByteArray("месяц 1");
-        QTest::newRow("nineteen digits") << QByteArray("0000000000000000007") << 7 << QByteArray("месяц 1");
-        // A lead byte with nothing after it is not UTF-8: the file reads as Windows-1251.
-        QTest::newRow("lead byte last") << QByteArray("7\xD0") << 0 << QByteArray("РјРµСЃСЏС† 1");
+        QTest::newRow("bare") << QByteArray("7") << 7;
+        QTest::newRow("trailing blanks") << QByteArray("7 \t ") << 7;
+        QTest::newRow("quoted, never closed") << QByteArray("\"7") << 7;
+        QTest::newRow("quoted, text after the quote") << QByteArray("\"7\" x") << 7;
+        QTest::newRow("nineteen digits") << QByteArray("0000000000000000007") << 7;
     }
 
     void lastFieldEndsTheFile()
     {
         QFETCH(QByteArray, lastField);
         QFETCH(int, year);
-        QFETCH(QByteArray, firstMonth);
         auto fixture = makeCatalogueFixture();
         fixture.fields[727] = lastField.toStdString();
         std::string text = fixture.text();
@@ -426,7 +581,22 @@ private slots:
         const auto error = read(text, state);
         QVERIFY2(!error, error ? error->message().c_str() : "");
         QCOMPARE(int(state.HardDisks[11].MinYear), year);
-        QCOMPARE(state.MonthNames[1], firstMonth.toStdString());
+        QCOMPARE(state.MonthNames[1], std::string("месяц 1"));
+    }
+
+    // A lead byte with nothing after it, at the very end of the file, is damage too.
+    void leadByteEndingTheFile()
+    {
+        auto fixture = makeCatalogueFixture();
+        fixture.fields[727] = "7\xD0";
+        std::string text = fixture.text();
+        text.pop_back();
+        GameState state;
+        const auto error = read(text, state);
+        QVERIFY(error);
+        QCOMPARE(error->fault, CatalogueFault::DamagedText);
+        QCOMPARE(error->line, 728);
+        QCOMPARE(error->column, 2);
     }
 
     void fileOnDisk()

@@ -4,7 +4,11 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <vector>
 
 using namespace vostal;
 
@@ -53,6 +57,58 @@ void checkPrices(const char* section, const Items& items)
 }
 
 const char* const kShippedCatalogue = VOSTAL_SOURCE_DIR "/data/Goods.txt";
+
+std::string shippedBytes()
+{
+    std::ifstream in(kShippedCatalogue, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The shipped text in Windows-1251, as iconv writes it: its letters beyond ASCII
+// are the 64 of А..я, 0xC0..0xFF there. Empty if it holds another one.
+std::string inWindows1251(const std::string& utf8)
+{
+    std::string bytes;
+    for (const char32_t c : QString::fromStdString(utf8).toUcs4()) {
+        if (c < 0x80)
+            bytes += char(c);
+        else if (c >= 0x410 && c <= 0x44F)
+            bytes += char(0xC0 + (c - 0x410));
+        else
+            return {};
+    }
+    return bytes;
+}
+
+// Every value read, one entry a line.
+std::vector<std::string> valuesOf(const GameState& state)
+{
+    std::vector<std::string> values;
+    const auto add = [&values](const GoodsItem& item) {
+        values.push_back(item.Name + '|' + item.Info + '|' + item.Info2 + '|' + item.Info3 + '|' +
+                         std::to_string(item.Price) + '|' + std::to_string(item.Chance) + '|' +
+                         std::to_string(item.MinYear));
+    };
+    for (long m = 1; m <= 12; ++m)
+        values.push_back(state.MonthNames[m]);
+    const auto addAll = [&add](const auto& items) {
+        for (long i = items.lower; i <= items.upper; ++i)
+            add(items[i]);
+    };
+    addAll(state.Monitors);
+    addAll(state.Motherboards);
+    add(state.ScsiController);
+    addAll(state.Processors);
+    addAll(state.MemoryModules);
+    addAll(state.HardDisks);
+    return values;
+}
+
+// The line of the byte at offset, counting LF line ends (the shipped file's).
+int lineAt(const std::string& bytes, std::size_t offset)
+{
+    return 1 + int(std::count(bytes.begin(), bytes.begin() + std::ptrdiff_t(offset), '\n'));
+}
 
 } // namespace
 
@@ -114,6 +170,69 @@ private slots:
         checkPrices("processor", state.Processors);
         checkPrices("memory", state.MemoryModules);
         checkPrices("harddisk", state.HardDisks);
+    }
+
+    // The game tells a Windows-1251 file from a damaged UTF-8 one: the shipped file
+    // converted to Windows-1251 reads as the same catalogue.
+    void readsTheSameInWindows1251()
+    {
+        const std::string utf8 = shippedBytes();
+        const std::string windows1251 = inWindows1251(utf8);
+        QVERIFY2(!windows1251.empty(), "the shipped catalogue has a letter Windows-1251 lacks");
+        QVERIFY(windows1251 != utf8);
+        GameState fromUtf8;
+        GameState fromWindows1251;
+        QVERIFY(!readCatalogue(utf8, "Goods.txt", fromUtf8));
+        const auto error = readCatalogue(windows1251, "Goods.txt", fromWindows1251);
+        QVERIFY2(!error, error ? error->message().c_str() : "");
+        QCOMPARE(fromWindows1251.MonthNames[1], std::string("января"));
+        QVERIFY(valuesOf(fromWindows1251) == valuesOf(fromUtf8));
+    }
+
+    // Any one byte of the shipped file damaged so that the file is no longer UTF-8
+    // is refused on the damaged byte's line, never read as Windows-1251: 0xFF put
+    // anywhere, 0x80 in place of a byte that is not a continuation byte, a byte of
+    // a Cyrillic letter deleted. A NUL byte anywhere is refused as UTF-16 or UTF-32.
+    void everyDamagedByteIsRefused()
+    {
+        const std::string shipped = shippedBytes();
+        const auto refusedAt = [](const std::string& damaged, std::size_t offset, CatalogueFault fault) {
+            GameState state;
+            const auto error = readCatalogue(damaged, "Goods.txt", state);
+            // The byte itself, or a lead byte just before it that it leaves alone: on the same line.
+            return error && error->fault == fault && error->line == lineAt(damaged, offset);
+        };
+        for (std::size_t offset = 0; offset < shipped.size(); ++offset) {
+            const auto original = static_cast<unsigned char>(shipped[offset]);
+            const QByteArray where = "byte " + QByteArray::number(qulonglong(offset));
+            std::string damaged = shipped;
+            damaged[offset] = '\xFF';
+            QVERIFY2(refusedAt(damaged, offset, CatalogueFault::DamagedText), where + " made 0xFF");
+            damaged[offset] = '\0';
+            QVERIFY2(refusedAt(damaged, offset, CatalogueFault::WideText), where + " made NUL");
+            if ((original & 0xC0) != 0x80) {
+                damaged[offset] = '\x80';
+                QVERIFY2(refusedAt(damaged, offset, CatalogueFault::DamagedText), where + " made 0x80");
+            }
+            if (original >= 0x80) {
+                damaged = shipped;
+                damaged.erase(offset, 1);
+                QVERIFY2(refusedAt(damaged, std::min(offset, damaged.size() - 1), CatalogueFault::DamagedText),
+                         where + " deleted");
+            }
+        }
+    }
+
+    void refusedInUtf16()
+    {
+        const QString text = QString::fromStdString(shippedBytes());
+        QByteArray utf16("\xFF\xFE");
+        utf16 += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        GameState state;
+        const auto error = readCatalogue(utf16.toStdString(), "Goods.txt", state);
+        QVERIFY(error);
+        QCOMPARE(error->fault, CatalogueFault::WideText);
+        QVERIFY(error->byteOrderMark);
     }
 };
 

@@ -13,12 +13,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto error = vostal::readCatalogue(bytes, "Goods.txt", state);
     if (error) {
-        // An error must name a field the catalogue has and a line of the file.
+        // An error must name a field the catalogue has and a line of the file, or
+        // for a file in the wrong encoding, its mark or a line and a column.
         const bool eof = error->fault == vostal::CatalogueFault::EndOfFile;
         const bool overflow = error->fault == vostal::CatalogueFault::Overflow;
-        if ((!eof && !overflow) || error->fieldNumber < 1 || error->fieldNumber > vostal::kCatalogueFieldCount ||
-            error->fieldsRead != error->fieldNumber - 1 || error->line < 1 || error->fieldMeaning.empty())
+        const bool encoding =
+            error->fault == vostal::CatalogueFault::DamagedText || error->fault == vostal::CatalogueFault::WideText;
+        if (encoding) {
+            if (!error->byteOrderMark && (error->line < 1 || error->column < 1))
+                std::abort();
+        } else if ((!eof && !overflow) || error->fieldNumber < 1 || error->fieldNumber > vostal::kCatalogueFieldCount ||
+                   error->fieldsRead != error->fieldNumber - 1 || error->line < 1 || error->fieldMeaning.empty()) {
             std::abort();
+        }
         if (error->message().empty())
             std::abort();
     }

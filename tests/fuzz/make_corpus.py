@@ -40,7 +40,9 @@ cases = {
     "blanks_and_junk_after_quote.txt": text(
         entries(overrides={(0, 0): ' \t"мес1" хвост', (MONITOR0, 0): "  без кавычек \t", (MONITOR0, 2): " 120 "})
     ).encode(),
+    # Cut inside a quoted field: after "Ц" and the first byte of "П" (damaged UTF-8), and after "ЦП".
     "truncated_in_quote.txt": valid.encode()[: valid.encode().index("ЦП 40".encode()) + 3],
+    "truncated_in_quote_whole_letters.txt": valid.encode()[: valid.encode().index("ЦП 40".encode()) + 4],
     "truncated_months.txt": "".join(f'"мес{m}"\n' for m in range(1, 8)).encode(),
     "overflow_price.txt": text(entries(overrides={(MONITOR0, 2): "2147483648"})).encode(),
     "overflow_negative_price.txt": text(entries(overrides={(MONITOR0, 2): "-2147483648.51"})).encode(),
@@ -60,8 +62,15 @@ cases = {
                            (MONITOR0 + 1, 2): "+", (MONITOR0 + 1, 3): "-", (MONITOR0 + 1, 4): "1.2.3"})
     ).encode(),
     "stray_byte_after_last_field.txt": valid.encode() + b"\xff\x98 \"",
-    # An overlong form, a surrogate and a code point past U+10FFFF: not UTF-8, so Windows-1251.
+    # An overlong form, a surrogate and a code point past U+10FFFF in a UTF-8 file: damaged,
+    # refused at the first of them.
     "invalid_utf8_in_field.txt": valid.encode().replace("Мон 0".encode(), b"\xd0\x9c\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80"),
+    # With the UTF-8 byte-order mark any byte that is not UTF-8 is damage.
+    "bom_then_invalid.txt": b"\xef\xbb\xbf" + valid.encode().replace('"ЦП 3"'.encode(), '"ЦП '.encode() + b'\xff"'),
+    # The same catalogue in the other Unicode encodings: refused, to be saved as UTF-8.
+    "utf16_bom.txt": valid.encode("utf-16"),
+    "utf16le_no_bom.txt": valid.encode("utf-16-le"),
+    "utf32_bom.txt": valid.encode("utf-32"),
     "empty.txt": b"",
     "bom_only.txt": b"\xef\xbb\xbf",
     "empty_fields.txt": b"\n" * 728,

@@ -91,6 +91,12 @@ private slots:
                                          << "Прочитано полей: 727 из 728";
         QTest::newRow("monitor year 256") << "<year256>"
                                           << "год монитора № 0";
+        // Month 2 reads "фев\xFFраля": the place of the byte, and that the file is not read as Windows-1251.
+        QTest::newRow("damaged UTF-8") << "<damaged>"
+                                       << "Строка 2, столбец 4: байт 0xFF не может стоять здесь в тексте UTF-8";
+        QTest::newRow("UTF-16") << "<utf16>"
+                                << "Об этом говорит метка порядка байтов в его начале. Игра читает только UTF-8 (или "
+                                   "Windows-1251): сохраните файл в кодировке UTF-8.";
     }
 
     void catalogueFaultShowsOnlyTheMessage()
@@ -103,9 +109,16 @@ private slots:
             fixture.fields.pop_back();
         if (catalogue == "<year256>")
             fixture.fields[test::kMonitorFields + 4] = "256";
+        if (catalogue == "<damaged>")
+            fixture.fields[1] = "фев\xFFраля";
+        std::string bytes = fixture.text();
+        if (catalogue == "<utf16>") {
+            const QString text = QString::fromStdString(bytes);
+            bytes = "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.utf16()), std::size_t(text.size()) * 2);
+        }
         const QString path = folder.filePath("Goods.txt");
         if (!catalogue.isEmpty())
-            std::ofstream(path.toStdString(), std::ios::binary) << fixture.text();
+            std::ofstream(path.toStdString(), std::ios::binary) << bytes;
 
         QtSystemAccess system(folder.path());
         test::FakeServices fakes;

@@ -4,26 +4,35 @@
 //   goods-check [--dump] [--lint] FILE
 //   goods-check --help
 //
-// Prints "OK: 728 fields" and exits 0 when the file reads; with --dump, every
-// value read first, one entry a line, tab-separated. On a fault prints the
-// game's own message to standard error and exits 1.
+// Prints "OK: 728 fields" and exits 0 when the file reads and nothing in it looks
+// wrong; with --dump, every value read first, one entry a line, tab-separated.
+// When the game cannot read it, prints the game's own message to standard error
+// and exits 1. When the game reads it but a value is most likely a mistake (the
+// format reads text in a number field as 0 and ignores what follows the last
+// field), prints each finding with its line and exits 1.
 //
-// With --lint it also measures every description in the game's font against
-// the shop box that shows it and checks every price against the starting
-// money; it prints each finding, one a line, and exits 1 if there was any.
+// With --lint it also measures every name and description in the game's font
+// against the shop box that shows it and checks every price against the
+// starting money.
 
 #include "core/catalogue_reader.h"
 #include "core/game_state.h"
+#include "ui/services/twips.h"
+#include "ui/shop/upgrade_layout.h"
 
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,17 +80,37 @@ void dump(const vostal::GameState& state)
     dumpSection("harddisk", state.HardDisks);
 }
 
-// The shop's boxes that show a description, in pixels of the game's layout.
-// Text1(k): the one-line description box of a component page (353 x 19); its
-// frame and text margins leave this much for the text.
-constexpr int kText1TextWidth = 345;
-// Text2(0): the motherboard description box (185 x 73); its lines wrap within
-// this width and this many lines show.
-constexpr int kText2TextWidth = 177;
-constexpr int kText2Lines = 5;
-// Label4(1): the SCSI label on the case page (225 x 37), word-wrapped.
-constexpr int kLabel4Width = 225;
-constexpr int kLabel4Height = 37;
+// What the shop shows of each text, in pixels of the game's layout (twips at
+// 15 a pixel), less what the controls take for themselves in the game's style:
+// a sunken frame of 2 pixels on each side; in a list, a vertical scroll bar of
+// 16 (a list gets one as soon as its rows outgrow it, and a page of offers or a
+// long owned list does) and a text margin of 1 on each side of a row; in a
+// one-line text box, a margin of 2 on each side; in the motherboard's box, a
+// document margin of 2 on each side.
+constexpr int kFrame = 2;
+constexpr int kScrollBar = 16;
+constexpr int kRowMargin = 1;
+constexpr int kLineEditMargin = 2;
+constexpr int kText2DocumentMargin = 2;
+
+constexpr int listTextWidth(const vostal::ui::TwipsPlace& list)
+{
+    return vostal::ui::twipsToPixels(list.width) - 2 * kFrame - kScrollBar - 2 * kRowMargin;
+}
+
+namespace layout = vostal::ui::upgrade_layout;
+static_assert(layout::kList2.width == layout::kList3.width, "the offer and owned lists show names alike");
+// List2(k) and List3(k): a monitor, processor, memory module or hard disk name.
+constexpr int kComponentNameWidth = listTextWidth(layout::kList2);
+// List4(0): a motherboard's name.
+constexpr int kBoardNameWidth = listTextWidth(layout::kList4);
+// Text1(k): the one-line description box of a component page.
+constexpr int kText1TextWidth = vostal::ui::twipsToPixels(layout::kText1.width) - 2 * kFrame - 2 * kLineEditMargin;
+// Text2(0): each of a board's three description lines stands on a line of its own.
+constexpr int kText2TextWidth = vostal::ui::twipsToPixels(layout::kText2.width) - 2 * kFrame - 2 * kText2DocumentMargin;
+// Label4(1): the SCSI label on the case page, word-wrapped.
+constexpr int kLabel4Width = vostal::ui::twipsToPixels(layout::kLabel4Owned.width);
+constexpr int kLabel4Height = vostal::ui::twipsToPixels(layout::kLabel4Owned.height);
 // What the restock writes before the SCSI description, on a line of its own.
 const char* const kScsiPrefix = "У вас есть контроллер Mylex AcceleRAID: ";
 // The money a game starts with: a dearer part could never be bought.
@@ -96,23 +125,55 @@ QFont gameFont()
     return font;
 }
 
+using vostal::CatalogueFinding;
+using vostal::CatalogueSection;
+using vostal::CatalogueValue;
+
+// Where each entry's values stand in the file, to name the line of a finding.
+class FieldLines {
+public:
+    explicit FieldLines(const vostal::CatalogueReport& report)
+    {
+        for (const vostal::CatalogueField& field : report.fields)
+            lines_[key(field.section, field.index, field.value)] = field.line;
+    }
+
+    int line(CatalogueSection section, long index, CatalogueValue value) const
+    {
+        const auto found = lines_.find(key(section, index, value));
+        return found == lines_.end() ? 0 : found->second;
+    }
+
+private:
+    static long key(CatalogueSection section, long index, CatalogueValue value)
+    {
+        return (long(section) * 100 + index) * 10 + long(value);
+    }
+
+    std::map<long, int> lines_;
+};
+
 class Linter {
 public:
-    explicit Linter(const QFont& font) : metrics_(font) {}
+    Linter(const QFont& font, const FieldLines& lines, std::vector<CatalogueFinding>& findings)
+        : metrics_(font), wrapMetrics_(font), lines_(lines), findings_(findings)
+    {
+    }
 
-    int findings() const { return findings_; }
+    int names() const { return names_; }
     int descriptions() const { return descriptions_; }
     int prices() const { return prices_; }
 
     template <typename Items>
-    void checkComponents(std::string_view section, const Items& items)
+    void checkComponents(CatalogueSection section, const Items& items)
     {
         for (long i = Items::lower; i <= Items::upper; ++i) {
             const vostal::GoodsItem& item = items[i];
-            const int width = metrics_.horizontalAdvance(QString::fromStdString(item.Info));
+            checkName(section, i, item, kComponentNameWidth, "List2 and List3 show");
             ++descriptions_;
+            const int width = widthOf(item.Info);
             if (width > kText1TextWidth)
-                report(section, i, item,
+                report(section, i, CatalogueValue::Info, item,
                        "description is " + std::to_string(width) + " px wide, Text1 shows " +
                            std::to_string(kText1TextWidth) + " px");
             checkPrice(section, i, item);
@@ -124,73 +185,85 @@ public:
         using Boards = decltype(state.Motherboards);
         for (long i = Boards::lower; i <= Boards::upper; ++i) {
             const vostal::GoodsItem& board = state.Motherboards[i];
-            // The box shows Info, Info2 and Info3 each from a new line.
-            const QRect box =
-                wrapped(kText2TextWidth, QString::fromStdString(board.Info + '\n' + board.Info2 + '\n' + board.Info3));
-            const int lines = linesIn(box);
-            const int widest = box.width();
+            checkName(CatalogueSection::Motherboard, i, board, kBoardNameWidth, "List4 shows");
             ++descriptions_;
-            if (lines > kText2Lines)
-                report("motherboard", i, board,
-                       "description takes " + std::to_string(lines) + " lines, Text2 shows " +
-                           std::to_string(kText2Lines));
-            if (widest > kText2TextWidth)
-                report("motherboard", i, board,
-                       "a word runs " + std::to_string(widest) + " px wide, Text2 wraps at " +
-                           std::to_string(kText2TextWidth) + " px");
-            checkPrice("motherboard", i, board);
+            const std::pair<CatalogueValue, const std::string*> lines[] = {{CatalogueValue::Info, &board.Info},
+                                                                           {CatalogueValue::Info2, &board.Info2},
+                                                                           {CatalogueValue::Info3, &board.Info3}};
+            for (int n = 0; n < 3; ++n) {
+                const int width = widthOf(*lines[n].second);
+                if (width > kText2TextWidth)
+                    report(CatalogueSection::Motherboard, i, lines[n].first, board,
+                           "description line " + std::to_string(n + 1) + " is " + std::to_string(width) +
+                               " px wide, a line of Text2 holds " + std::to_string(kText2TextWidth) + " px");
+            }
+            checkPrice(CatalogueSection::Motherboard, i, board);
         }
     }
 
     void checkScsi(const vostal::GoodsItem& scsi)
     {
-        const QRect box = wrapped(kLabel4Width, QString::fromUtf8(kScsiPrefix) + QLatin1Char('\n') +
-                                                    QString::fromStdString(scsi.Info2));
+        const QRect box = wrapMetrics_.boundingRect(QRect(0, 0, kLabel4Width, 10000), Qt::TextWordWrap,
+                                                    QString::fromUtf8(kScsiPrefix) + QLatin1Char('\n') +
+                                                        QString::fromStdString(scsi.Info2));
         ++descriptions_;
         if (box.height() > kLabel4Height || box.width() > kLabel4Width)
-            report("scsi", 0, scsi,
+            report(CatalogueSection::Scsi, 0, CatalogueValue::Info2, scsi,
                    "the label with its description is " + std::to_string(box.width()) + " x " +
                        std::to_string(box.height()) + " px, Label4(1) shows " + std::to_string(kLabel4Width) + " x " +
                        std::to_string(kLabel4Height));
-        checkPrice("scsi", 0, scsi);
+        checkPrice(CatalogueSection::Scsi, 0, scsi);
     }
 
 private:
-    QRect wrapped(int width, const QString& text) const
+    // What a row or a line takes when drawn, rounded up to whole pixels.
+    int widthOf(const std::string& text) const
     {
-        return metrics_.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text);
+        return int(std::ceil(metrics_.horizontalAdvance(QString::fromStdString(text))));
     }
 
-    // A wrapped line is taller than lineSpacing() (its ascent and descent round
-    // up), so a line is counted by the height of one measured line.
-    int linesIn(const QRect& box) const
+    void checkName(CatalogueSection section, long index, const vostal::GoodsItem& item, int room, const char* list)
     {
-        const int lineHeight = wrapped(kText2TextWidth, QStringLiteral("Ay")).height();
-        return (box.height() + lineHeight / 2) / lineHeight;
+        ++names_;
+        const int width = widthOf(item.Name);
+        if (width > room)
+            report(section, index, CatalogueValue::Name, item,
+                   "name is " + std::to_string(width) + " px wide, " + list + ' ' + std::to_string(room) + " px");
     }
 
-    void checkPrice(std::string_view section, long index, const vostal::GoodsItem& item)
+    void checkPrice(CatalogueSection section, long index, const vostal::GoodsItem& item)
     {
         ++prices_;
         if (item.Price > kStartingMoney)
-            report(section, index, item,
+            report(section, index, CatalogueValue::Price, item,
                    "price $" + std::to_string(item.Price) + " is above the starting money $" +
                        std::to_string(kStartingMoney));
     }
 
-    void report(std::string_view section, long index, const vostal::GoodsItem& item, const std::string& what)
+    void report(CatalogueSection section, long index, CatalogueValue value, const vostal::GoodsItem& item,
+                const std::string& what)
     {
-        ++findings_;
-        std::cout << section << ' ' << index << " \"" << item.Name << "\": " << what << '\n';
+        const bool scsi = section == CatalogueSection::Scsi;
+        std::string where = vostal::sectionName(section);
+        if (!scsi)
+            where += ' ' + std::to_string(index);
+        where += " \"" + (scsi ? item.Info : item.Name) + '"';
+        findings_.push_back({lines_.line(section, index, value), where, what});
     }
 
-    QFontMetrics metrics_;
-    int findings_ = 0;
+    QFontMetricsF metrics_;
+    QFontMetrics wrapMetrics_;
+    const FieldLines& lines_;
+    std::vector<CatalogueFinding>& findings_;
+    int names_ = 0;
     int descriptions_ = 0;
     int prices_ = 0;
 };
 
-int lint(const vostal::GameState& state, int argc, char* argv[])
+// Measures every name and description against the box that shows it and every
+// price against the starting money; returns the summary of a clean catalogue.
+std::string lint(const vostal::GameState& state, const vostal::CatalogueReport& report,
+                 std::vector<CatalogueFinding>& findings, int argc, char* argv[])
 {
     // Measuring text needs a font database, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -202,20 +275,30 @@ int lint(const vostal::GameState& state, int argc, char* argv[])
         std::cerr << "note: " << font.family().toStdString() << " is not installed; measuring in "
                   << family.toStdString() << ", the widths differ from the game's\n";
 
-    Linter linter(font);
-    linter.checkComponents("monitor", state.Monitors);
+    const FieldLines lines(report);
+    Linter linter(font, lines, findings);
+    linter.checkComponents(CatalogueSection::Monitor, state.Monitors);
     linter.checkMotherboards(state);
     linter.checkScsi(state.ScsiController);
-    linter.checkComponents("processor", state.Processors);
-    linter.checkComponents("memory", state.MemoryModules);
-    linter.checkComponents("harddisk", state.HardDisks);
-    if (linter.findings() > 0) {
-        std::cout << linter.findings() << (linter.findings() == 1 ? " finding\n" : " findings\n");
-        return 1;
-    }
-    std::cout << "OK: " << linter.descriptions() << " descriptions fit their boxes, " << linter.prices()
-              << " prices within $" << kStartingMoney << '\n';
-    return 0;
+    linter.checkComponents(CatalogueSection::Processor, state.Processors);
+    linter.checkComponents(CatalogueSection::Memory, state.MemoryModules);
+    linter.checkComponents(CatalogueSection::HardDisk, state.HardDisks);
+    return "OK: " + std::to_string(linter.names()) + " names and " + std::to_string(linter.descriptions()) +
+           " descriptions fit their boxes, " + std::to_string(linter.prices()) + " prices within $" +
+           std::to_string(kStartingMoney);
+}
+
+// A shifted field makes every later one wrong: the first findings say where.
+constexpr std::size_t kFindingsShown = 20;
+
+int printFindings(const std::vector<CatalogueFinding>& findings)
+{
+    for (std::size_t i = 0; i < std::min(findings.size(), kFindingsShown); ++i)
+        std::cout << findings[i].text() << '\n';
+    if (findings.size() > kFindingsShown)
+        std::cout << "... and " << findings.size() - kFindingsShown << " more\n";
+    std::cout << findings.size() << (findings.size() == 1 ? " finding\n" : " findings\n");
+    return 1;
 }
 
 // Installed, the program is vostal-goods-check: it names itself as it was started.
@@ -224,9 +307,16 @@ void printUsage(std::ostream& out, const char* argv0)
     const std::string_view path = argv0 != nullptr && *argv0 != '\0' ? argv0 : "goods-check";
     const std::string_view name = path.substr(path.find_last_of('/') + 1);
     out << "usage: " << name << " [--dump] [--lint] FILE\n"
-        << "Checks a Vostal catalogue (Goods.txt) with the game's own reader.\n"
+        << "Checks a Vostal catalogue (Goods.txt) with the game's own reader. Prints the\n"
+        << "game's message if the game cannot read it, else each likely mistake with its\n"
+        << "line: text in a price, chance or year (read as 0), a price of 0 or below, a\n"
+        << "chance outside 0..1, a name or description that is a bare number, text after\n"
+        << "a closing quote, a year after a memory module or the SCSI controller, anything\n"
+        << "after the last hard disk.\n"
         << "  --dump  print every value read, one entry a line\n"
-        << "  --lint  report descriptions that do not fit their shop boxes and prices above $1000\n"
+        << "  --lint  also report names wider than their lists, descriptions wider than\n"
+        << "          their boxes (a board's three lines one line each) and prices above\n"
+        << "          the starting $1000\n"
         << "  --help  print this help and exit\n";
 }
 
@@ -262,14 +352,19 @@ int main(int argc, char* argv[])
         return usage(argv[0]);
 
     vostal::GameState state;
-    if (const auto error = vostal::loadCatalogueFile(path, state)) {
+    vostal::CatalogueReport report;
+    if (const auto error = vostal::loadCatalogueFile(path, state, &report)) {
         std::cerr << error->message() << '\n';
         return 1;
     }
     if (withDump)
         dump(state);
+    std::vector<CatalogueFinding> findings = vostal::findCatalogueFaults(report);
+    const std::string lintSummary = withLint ? lint(state, report, findings, argc, argv) : std::string();
+    if (!findings.empty())
+        return printFindings(findings);
     std::cout << "OK: " << vostal::kCatalogueFieldCount << " fields\n";
     if (withLint)
-        return lint(state, argc, argv);
+        std::cout << lintSummary << '\n';
     return 0;
 }

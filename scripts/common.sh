@@ -9,7 +9,7 @@ BUILD_DIR="$ROOT/build"
 # Google Benchmark).
 BUILD_PACKAGES=(
   g++ cmake ninja-build
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev libgl-dev libpulse-dev
   fonts-liberation2 fonts-dejavu-core
   dpkg-dev file
   libbenchmark-dev

@@ -35,6 +35,10 @@ public:
         : folder_(folder), socket_(socket.isEmpty() ? folder + QStringLiteral("/native") : socket)
     {
     }
+
+    // A sink that rewinds, as a sound card's does, to start a new sound sooner
+    // (for timing); the monitor then misses part of each start.
+    void allowRewinds() { rewinds_ = true; }
     ~SoundServer() { stop(); }
     SoundServer(const SoundServer&) = delete;
     SoundServer& operator=(const SoundServer&) = delete;
@@ -55,15 +59,16 @@ public:
         env.remove(QStringLiteral("PULSE_SERVER"));
         server.setProcessEnvironment(env);
         server.setProcessChannelMode(QProcess::MergedChannels);
+        // Without rewinds (unless allowed): a sink that rewinds to mix in a new
+        // stream early sends the monitor only part of its start.
+        const QString sink = QStringLiteral("--load=module-null-sink sink_name=vostal_null rate=44100 channels=2 "
+                                            "format=s16le norewinds=%1")
+                                 .arg(rewinds_ ? 0 : 1);
         // Daemonized, it returns only once it is ready.
         server.start(program,
                      {QStringLiteral("-n"), QStringLiteral("--daemonize=yes"), QStringLiteral("--use-pid-file=yes"),
                       QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--realtime=no"),
-                      QStringLiteral("--high-priority=no"), QStringLiteral("--log-level=error"),
-                      // Without rewinds: a sink that rewinds to mix in a new
-                      // stream early sends the monitor only part of its start.
-                      QStringLiteral("--load=module-null-sink sink_name=vostal_null rate=44100 channels=2 "
-                                     "format=s16le norewinds=1"),
+                      QStringLiteral("--high-priority=no"), QStringLiteral("--log-level=error"), sink,
                       QStringLiteral("--load=module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket_)});
         if (!server.waitForFinished(30000) || server.exitCode() != 0)
             return QStringLiteral("pulseaudio did not start: ") + QString::fromLocal8Bit(server.readAll());
@@ -96,6 +101,7 @@ public:
 private:
     QString folder_;
     QString socket_;
+    bool rewinds_ = false;
     int pid_ = 0;
 };
 
@@ -104,8 +110,11 @@ class MonitorRecorder {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Whether it could connect; records until destroyed.
-    bool start(const QByteArray& server)
+    // Whether it could connect; records until destroyed. With holdLowLatency a
+    // stream of silence with a 10 ms buffer keeps the sink rendering only 10 ms
+    // ahead, so that a sound reaches the monitor when it is played, not when an
+    // idle sink's 2 s of rendered silence have run out.
+    bool start(const QByteArray& server, bool holdLowLatency = false)
     {
         const pa_sample_spec spec{PA_SAMPLE_S16LE, kSinkRate, kSinkChannels};
         const std::uint32_t piece = kSinkRate / 200 * kSinkChannels * 2;
@@ -114,6 +123,20 @@ public:
                                 &spec, nullptr, &buffer, nullptr);
         if (!stream_)
             return false;
+        if (holdLowLatency) {
+            const pa_buffer_attr small{std::uint32_t(-1), 2 * piece, std::uint32_t(-1), std::uint32_t(-1),
+                                       std::uint32_t(-1)};
+            silence_ = pa_simple_new(server.constData(), "Vostal test", PA_STREAM_PLAYBACK, "vostal_null", "silence",
+                                     &spec, nullptr, &small, nullptr);
+            if (!silence_)
+                return false;
+            keepRendering_ = std::thread([this, piece] {
+                const std::vector<std::uint8_t> zeros(piece);
+                while (!stop_)
+                    if (pa_simple_write(silence_, zeros.data(), piece, nullptr) < 0)
+                        return;
+            });
+        }
         thread_ = std::thread([this, piece] {
             std::vector<std::int16_t> samples(piece / 2);
             while (!stop_) {
@@ -133,8 +156,12 @@ public:
         stop_ = true;
         if (thread_.joinable())
             thread_.join();
+        if (keepRendering_.joinable())
+            keepRendering_.join();
         if (stream_)
             pa_simple_free(stream_);
+        if (silence_)
+            pa_simple_free(silence_);
     }
 
     // Interleaved stereo samples so far.
@@ -149,23 +176,22 @@ public:
         return samples_.size();
     }
 
-    // When the piece holding sample index arrived (the end if it has not).
-    Clock::time_point arrivalOf(std::size_t index) const
-    {
-        const std::lock_guard lock(mutex_);
-        for (const Arrival& arrival : arrivals_)
-            if (arrival.end > index)
-                return arrival.at;
-        return Clock::time_point::max();
-    }
-
-private:
     struct Arrival {
         std::size_t end; // samples recorded up to here
         Clock::time_point at;
     };
+    // When each piece arrived.
+    std::vector<Arrival> arrivals() const
+    {
+        const std::lock_guard lock(mutex_);
+        return arrivals_;
+    }
+
+private:
     pa_simple* stream_ = nullptr;
+    pa_simple* silence_ = nullptr;
     std::thread thread_;
+    std::thread keepRendering_;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     std::vector<std::int16_t> samples_;

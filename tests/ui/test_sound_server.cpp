@@ -222,7 +222,11 @@ private slots:
             const QString why = server.start();
             if (!why.isEmpty())
                 QSKIP(qPrintable(QStringLiteral("No sound server to play to: ") + why));
+            MonitorRecorder recorder;
+            QVERIFY(recorder.start(server.address()));
+            // It dies while the sound plays.
             click(good_);
+            QVERIFY(waitAnswering([&] { return findLevel(recorder.samples(), kGoodLevel).first >= 0; }));
             server.crash();
         }
         QVERIFY(settled());

@@ -64,11 +64,12 @@ public:
         const QString sink = QStringLiteral("--load=module-null-sink sink_name=vostal_null rate=44100 channels=2 "
                                             "format=s16le norewinds=%1")
                                  .arg(rewinds_ ? 0 : 1);
-        // Daemonized, it returns only once it is ready.
+        // Daemonized, it returns only once it is ready. Raised in priority, as a
+        // desktop's server is, so that a busy machine starves it no more than there.
         server.start(program,
                      {QStringLiteral("-n"), QStringLiteral("--daemonize=yes"), QStringLiteral("--use-pid-file=yes"),
-                      QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--realtime=no"),
-                      QStringLiteral("--high-priority=no"), QStringLiteral("--log-level=error"), sink,
+                      QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--realtime=yes"),
+                      QStringLiteral("--high-priority=yes"), QStringLiteral("--log-level=error"), sink,
                       QStringLiteral("--load=module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket_)});
         if (!server.waitForFinished(30000) || server.exitCode() != 0)
             return QStringLiteral("pulseaudio did not start: ") + QString::fromLocal8Bit(server.readAll());

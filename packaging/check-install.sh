@@ -43,12 +43,12 @@ for program in vostal vostal-goods-check; do
         fail "$bindir/$program is not installed as an executable"
 done
 [ -s "$prefix/$gamedata/Goods.txt" ] || fail "$gamedata/Goods.txt is not installed"
-# The game opens it at its first sound; only it links Qt Multimedia.
+# The game opens it at its first sound; only it talks to the sound server.
 [ -f "$prefix/$sound_module" ] || fail "$sound_module is not installed"
-readelf -dW "$prefix/$sound_module" | grep -q 'NEEDED.*libQt6Multimedia' ||
-    fail "$sound_module does not link Qt Multimedia"
-! readelf -dW "$prefix/$bindir/vostal" | grep -q 'NEEDED.*libQt6Multimedia' ||
-    fail "$bindir/vostal links Qt Multimedia itself: it would map it at every start"
+readelf -dW "$prefix/$sound_module" | grep -q 'NEEDED.*libpulse-simple' ||
+    fail "$sound_module does not link libpulse-simple"
+! readelf -dW "$prefix/$bindir/vostal" | grep -q 'NEEDED.*libpulse' ||
+    fail "$bindir/vostal links libpulse itself: it would map it at every start"
 for sound in "$source_dir"/data/Media/*.wav; do
     name=$(basename "$sound")
     cmp -s "$sound" "$prefix/$gamedata/Media/$name" || fail "$gamedata/Media/$name is missing or differs"

@@ -6,17 +6,18 @@ BUILD_DIR="$ROOT/build"
 
 # To build and run the game, and to package it (cpack's library scan needs dpkg-dev and file;
 # dpkg-buildflags, also in dpkg-dev, gives the hardening flags; the core benchmarks need
-# Google Benchmark).
+# Google Benchmark; the sound module plays through libpulse).
 BUILD_PACKAGES=(
   g++ cmake ninja-build
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev libgl-dev libpulse-dev
   fonts-liberation2 fonts-dejavu-core
   dpkg-dev file
   libbenchmark-dev
 )
 # To run the tests too: the desktop entry and metadata validators, man and groff for the
-# manual pages, readelf (binutils) for the programs' hardening and search paths.
-TEST_PACKAGES=(desktop-file-utils shared-mime-info appstream man-db groff-base binutils)
+# manual pages, readelf (binutils) for the programs' hardening and search paths, a
+# PulseAudio server for the sound tests to play to (each starts its own).
+TEST_PACKAGES=(desktop-file-utils shared-mime-info appstream man-db groff-base binutils pulseaudio)
 
 # Installs those of the named packages that are missing.
 install_packages() {

@@ -8,14 +8,14 @@ using namespace vostal::ui;
 
 namespace {
 
-// Whether the process has Qt Multimedia mapped: the game must not pay for it
-// before its first sound.
-bool multimediaMapped()
+// Whether the process has the sound library mapped: the game must not pay for
+// it before its first sound.
+bool soundLibraryMapped()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         qFatal("cannot read /proc/self/maps");
-    return maps.readAll().contains("libQt6Multimedia.so");
+    return maps.readAll().contains("libpulse");
 }
 
 } // namespace
@@ -24,23 +24,26 @@ class TestSoundPlayer : public QObject {
     Q_OBJECT
 
 private slots:
-    // One test, in this order: Multimedia stays out of the process until a
-    // listed sound is really played.
+    // One test, in this order: the sound library stays out of the process
+    // until a listed sound is really played.
     void opensTheModuleAtTheFirstSoundThereIsToPlay()
     {
-        QVERIFY(!multimediaMapped());
+        // A server address where none runs, so the module never reaches a real one.
+        QTemporaryDir runtime;
+        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + runtime.filePath(QStringLiteral("none"))));
+        QVERIFY(!soundLibraryMapped());
         QtSoundPlayer player(QStringLiteral(VOSTAL_SOURCE_DIR "/data/Media"), QStringLiteral(VOSTAL_SOUND_MODULE_FILE));
         // Nothing to play: no name, a folder in the name, a file that is not there.
         player.playAsync(QString());
         player.playAsync(QStringLiteral("../Media/ding.wav"));
         player.playAsync(QStringLiteral("none.wav"));
         QVERIFY(!player.moduleLoaded());
-        QVERIFY(!multimediaMapped());
+        QVERIFY(!soundLibraryMapped());
 
         player.playAsync(QStringLiteral("ding.wav"));
         QVERIFY(player.moduleLoaded());
-        QVERIFY(multimediaMapped());
-        // Without audio output (as here, headless) it still plays nothing, silently.
+        QVERIFY(soundLibraryMapped());
+        // Without a sound server it still plays nothing, silently.
         player.playAsync(QStringLiteral("ding.wav"));
         QVERIFY(player.moduleLoaded());
     }

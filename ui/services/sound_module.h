@@ -1,17 +1,24 @@
 #pragma once
 
-class QObject;
-
 namespace vostal::ui {
 
 // Sound playback lives in a module of its own (libvostal-sound.so), which the
-// game opens at the first sound: linking Qt Multimedia into the game would map
-// its libraries (PulseAudio, codecs, Qt Network) at every start.
+// game opens at the first sound, so a start pays nothing for it. The module
+// links no Qt: it talks to the sound server (PulseAudio, or PipeWire through its
+// PulseAudio service) from a thread of its own, so a slow, hung or crashing
+// server never holds up the window.
 //
 // The module's one entry point, a C function by this name: plays the WAV file at
-// utf8Path without waiting for it, with an effect owned by owner; with no audio
-// output it plays nothing, silently.
-using PlayWavFunction = void (*)(QObject* owner, const char* utf8Path);
-inline constexpr const char* kPlayWavSymbol = "vostal_play_wav";
+// path (as the system spells file names) and returns at once. One sound at a time: a sound still playing is
+// cut off by the next one; the last one asked for plays to its last sample. A
+// file that is not a playable WAV (see core/wav_check.h), or a machine without
+// a sound server, plays nothing, silently; a server that appears later is used
+// from the next sound on.
+using PlayWavFunction = void (*)(const char* path);
+inline constexpr const char* kPlayWavSymbol = "vostal_sound_play";
+
+// For tests and benchmarks: whether a sound is still asked for or playing.
+using SoundBusyFunction = bool (*)();
+inline constexpr const char* kSoundBusySymbol = "vostal_sound_busy";
 
 } // namespace vostal::ui

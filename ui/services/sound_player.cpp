@@ -1,6 +1,7 @@
 #include "sound_player.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -21,14 +22,14 @@ void QtSoundPlayer::playAsync(const QString& bareName)
         return;
     if (!moduleTried_) {
         moduleTried_ = true;
-        // Never unloaded: effects the module made may still be playing.
+        // Never unloaded: its thread may still be playing.
         QLibrary module(modulePath_);
         play_ = reinterpret_cast<PlayWavFunction>(module.resolve(kPlayWavSymbol));
         if (!play_)
             qWarning("No sound: %s", qPrintable(module.errorString()));
     }
     if (play_)
-        play_(this, file.absoluteFilePath().toUtf8().constData());
+        play_(QFile::encodeName(file.absoluteFilePath()).constData());
 }
 
 } // namespace vostal::ui

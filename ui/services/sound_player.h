@@ -15,8 +15,9 @@ public:
 };
 
 // Looks the name up in the sound folder and plays it with the sound module,
-// opened at the first sound there is to play. An empty name, a missing file, a
-// missing module or a machine without audio output plays nothing, silently.
+// opened at the first sound there is to play; returns at once. An empty name, a
+// missing file, a file that is not a playable WAV, a missing module or a machine
+// without a sound server plays nothing, silently.
 class QtSoundPlayer final : public QObject, public SoundPlayer {
 public:
     // modulePath: the sound module's file (QtSystemAccess::soundModulePath()).

@@ -6,10 +6,11 @@ BUILD_DIR="$ROOT/build"
 
 # To build and run the game, and to package it (cpack's library scan needs dpkg-dev and file;
 # dpkg-buildflags, also in dpkg-dev, gives the hardening flags; the core benchmarks need
-# Google Benchmark; the sound module plays through libpulse).
+# Google Benchmark; the sound module plays through libpulse; Qt's translations put its
+# own words in the file dialogs in Russian).
 BUILD_PACKAGES=(
   g++ cmake ninja-build
-  qt6-base-dev libgl-dev libpulse-dev
+  qt6-base-dev libgl-dev libpulse-dev qt6-translations-l10n
   fonts-liberation2 fonts-dejavu-core
   dpkg-dev file
   libbenchmark-dev

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTimer>
@@ -326,6 +327,17 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, saved);
         QCOMPARE(withSavedGameExtension(typed), saved);
+    }
+
+    // The dialogs' own column heads and places read in Russian, like the labels the
+    // game sets, wherever Qt's translations are installed (the game's packages bring them).
+    void qtsOwnDialogTextsAreRussian()
+    {
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ru.qm"))
+            QSKIP("Qt's translations (qt6-translations-l10n) are not installed");
+        QVERIFY(useRussianQtTexts());
+        QCOMPARE(QCoreApplication::translate("QFileSystemModel", "Name"), QStringLiteral("Имя"));
+        QCOMPARE(QCoreApplication::translate("QFileSystemModel", "Size"), QStringLiteral("Размер"));
     }
 };
 

@@ -1,10 +1,14 @@
 #include "file_dialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <cerrno>
 #include <cstring>
@@ -18,6 +22,7 @@ const QString kExtension = QStringLiteral("vostal");
 
 QString askPath(QWidget* parent, const QString& folder, QFileDialog::AcceptMode mode)
 {
+    useRussianQtTexts();
     const bool saving = mode == QFileDialog::AcceptSave;
     QFileDialog dialog(parent, saving ? QStringLiteral("Сохранить игру") : QStringLiteral("Загрузить игру"), folder,
                        savedGameFilter());
@@ -36,6 +41,24 @@ QString askPath(QWidget* parent, const QString& folder, QFileDialog::AcceptMode 
 }
 
 } // namespace
+
+bool useRussianQtTexts()
+{
+    static const bool inUse = [] {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+            QCoreApplication::installTranslator(translator)) {
+            // The windows hear of the new language through posted events, which a dialog
+            // made now would receive too, resetting the labels the game sets on it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+            return true;
+        }
+        delete translator;
+        return false;
+    }();
+    return inUse;
+}
 
 QString QtFileDialogs::savesFolder() const
 {

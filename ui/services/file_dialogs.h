@@ -28,6 +28,11 @@ public:
     QString askOpenPath(QWidget* parent, const QString& folder) override;
 };
 
+// Qt's own words in its dialogs (column heads, "Computer", tool tips) in Russian, from
+// Qt's translations (package qt6-translations-l10n) where installed: loaded at the first
+// dialog, not at start. Returns whether they are in use.
+bool useRussianQtTexts();
+
 // The filter the dialogs offer, naming the extension.
 QString savedGameFilter();
 

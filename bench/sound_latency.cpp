@@ -110,7 +110,15 @@ void print(const char* name, const Run& r)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int clicks = argc > 1 ? QByteArray(argv[1]).toInt() : 20;
+    bool counted = true;
+    const int clicks = argc > 1 ? QByteArray(argv[1]).toInt(&counted) : 10;
+    if (argc > 2 || !counted || clicks < 1) {
+        std::fprintf(stderr, "Usage: sound_latency [CLICKS]\n"
+                             "Plays CLICKS (10 unless given) short sounds through the game's sound module to a\n"
+                             "PulseAudio null sink of its own and prints the time from each click to its first\n"
+                             "sample, and the module's memory.\n");
+        return 2;
+    }
     QTemporaryDir folder;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     SoundServer server(folder.path());

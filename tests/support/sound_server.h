@@ -117,18 +117,18 @@ public:
     // idle sink's 2 s of rendered silence have run out.
     bool start(const QByteArray& server, bool holdLowLatency = false)
     {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, kSinkRate, kSinkChannels};
+        const pa_sample_spec sampleType{PA_SAMPLE_S16LE, kSinkRate, kSinkChannels};
         const std::uint32_t piece = kSinkRate / 200 * kSinkChannels * 2;
         const pa_buffer_attr buffer{std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), piece};
         stream_ = pa_simple_new(server.constData(), "Vostal test", PA_STREAM_RECORD, "vostal_null.monitor", "monitor",
-                                &spec, nullptr, &buffer, nullptr);
+                                &sampleType, nullptr, &buffer, nullptr);
         if (!stream_)
             return false;
         if (holdLowLatency) {
             const pa_buffer_attr small{std::uint32_t(-1), 2 * piece, std::uint32_t(-1), std::uint32_t(-1),
                                        std::uint32_t(-1)};
             silence_ = pa_simple_new(server.constData(), "Vostal test", PA_STREAM_PLAYBACK, "vostal_null", "silence",
-                                     &spec, nullptr, &small, nullptr);
+                                     &sampleType, nullptr, &small, nullptr);
             if (!silence_)
                 return false;
             keepRendering_ = std::thread([this, piece] {

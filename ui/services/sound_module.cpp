@@ -28,10 +28,10 @@ constexpr auto kWriteLength = 20ms;
 // when idle, so that it keeps no sound card awake.
 constexpr auto kIdleClose = 3s;
 
-std::size_t bytesFor(const pa_sample_spec& spec, std::chrono::milliseconds length)
+std::size_t bytesFor(const pa_sample_spec& sampleType, std::chrono::milliseconds length)
 {
-    const std::size_t frame = pa_frame_size(&spec);
-    return std::size_t{spec.rate} * static_cast<std::size_t>(length.count()) / 1000 * frame;
+    const std::size_t frame = pa_frame_size(&sampleType);
+    return std::size_t{sampleType.rate} * static_cast<std::size_t>(length.count()) / 1000 * frame;
 }
 
 std::vector<std::uint8_t> readWholeFile(const std::string& path)
@@ -49,18 +49,18 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
     return bytes;
 }
 
-pa_sample_spec specOf(const vostal::WavFormat& format)
+pa_sample_spec sampleTypeOf(const vostal::WavFormat& format)
 {
-    pa_sample_spec spec{};
+    pa_sample_spec sampleType{};
     switch (format.bitsPerSample) {
-    case 8: spec.format = PA_SAMPLE_U8; break;
-    case 16: spec.format = PA_SAMPLE_S16LE; break;
-    case 24: spec.format = PA_SAMPLE_S24LE; break;
-    default: spec.format = PA_SAMPLE_S32LE; break;
+    case 8: sampleType.format = PA_SAMPLE_U8; break;
+    case 16: sampleType.format = PA_SAMPLE_S16LE; break;
+    case 24: sampleType.format = PA_SAMPLE_S24LE; break;
+    default: sampleType.format = PA_SAMPLE_S32LE; break;
     }
-    spec.rate = format.sampleRate;
-    spec.channels = static_cast<std::uint8_t>(format.channels);
-    return spec;
+    sampleType.rate = format.sampleRate;
+    sampleType.channels = static_cast<std::uint8_t>(format.channels);
+    return sampleType;
 }
 
 // Plays one sound at a time on a thread of its own. The caller only leaves the
@@ -126,20 +126,20 @@ private:
         const vostal::WavCheck check = vostal::checkWav(file);
         if (check.verdict != vostal::WavVerdict::Playable)
             return;
-        const pa_sample_spec spec = specOf(check.format);
+        const pa_sample_spec sampleType = sampleTypeOf(check.format);
         const std::uint8_t* samples = file.data() + check.dataOffset;
         // A stream kept open may have lost its server meanwhile: then once more
         // on a new connection, so that a restarted server is used at once.
-        const bool reused = stream_ && pa_sample_spec_equal(&spec, &spec_);
+        const bool reused = stream_ && pa_sample_spec_equal(&sampleType, &sampleType_);
         if (!reused) {
             close();
-            if (!open(spec, path))
+            if (!open(sampleType, path))
                 return;
         }
         if (write(samples, check.dataSize, request) || !reused || superseded(request))
             return;
         close();
-        if (open(spec, path))
+        if (open(sampleType, path))
             write(samples, check.dataSize, request);
     }
 
@@ -147,7 +147,7 @@ private:
     // the server failed; the stream is then closed.
     bool write(const std::uint8_t* samples, std::size_t size, std::uint64_t request)
     {
-        const std::size_t step = bytesFor(spec_, kWriteLength);
+        const std::size_t step = bytesFor(sampleType_, kWriteLength);
         for (std::size_t done = 0; done < size; done += step) {
             if (superseded(request)) {
                 pa_simple_flush(stream_, nullptr);
@@ -166,17 +166,17 @@ private:
         return true;
     }
 
-    bool open(const pa_sample_spec& spec, const std::string& path)
+    bool open(const pa_sample_spec& sampleType, const std::string& path)
     {
         pa_channel_map map;
-        pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
-        const auto length = static_cast<std::uint32_t>(bytesFor(spec, kBufferLength));
+        pa_channel_map_init_extend(&map, sampleType.channels, PA_CHANNEL_MAP_WAVEEX);
+        const auto length = static_cast<std::uint32_t>(bytesFor(sampleType, kBufferLength));
         const pa_buffer_attr buffer{static_cast<std::uint32_t>(-1), length, static_cast<std::uint32_t>(-1),
                                     static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1)};
         const std::string name = path.substr(path.find_last_of('/') + 1);
-        stream_ =
-            pa_simple_new(nullptr, "Vostal", PA_STREAM_PLAYBACK, nullptr, name.c_str(), &spec, &map, &buffer, nullptr);
-        spec_ = spec;
+        stream_ = pa_simple_new(nullptr, "Vostal", PA_STREAM_PLAYBACK, nullptr, name.c_str(), &sampleType, &map,
+                                &buffer, nullptr);
+        sampleType_ = sampleType;
         return stream_ != nullptr;
     }
 
@@ -195,7 +195,7 @@ private:
     bool playing_ = false;        // guarded by mutex_
     // The thread's own.
     pa_simple* stream_ = nullptr;
-    pa_sample_spec spec_{};
+    pa_sample_spec sampleType_{};
 };
 
 SoundThread& sounds()

@@ -296,6 +296,20 @@ private slots:
         QVERIFY(f.game.fakes.messages.shown.empty());
     }
 
+    // A start is a new game: closing it at once must not lose the autosave before it.
+    void theAutosaveBeforeStaysBesideTheNewOne()
+    {
+        MenuFixture f;
+        QDir().mkpath(f.inHome("saves"));
+        writeFile(f.inHome("saves/autosave.vostal"), "Vostal saved game, version 1\nMoney=4242\n");
+        writeFile(f.inHome("saves/autosave-previous.vostal"), "an older one");
+        f.game.state.Money = 1000;
+        f.window.close();
+        QCOMPARE(fileBytes(f.inHome("saves/autosave-previous.vostal")),
+                 QByteArray("Vostal saved game, version 1\nMoney=4242\n"));
+        QVERIFY(fileBytes(f.inHome("saves/autosave.vostal")).startsWith("Vostal saved game, version 1\nMoney=1000\n"));
+    }
+
     void anAutosaveThatFailsNeverBlocksTheEnd()
     {
         MenuFixture f;

@@ -580,11 +580,19 @@ QString frmComp::autosavePath() const
     return QDir(services_.files.savesFolder()).filePath(QStringLiteral("autosave.vostal"));
 }
 
-// Nothing may stop the game from ending: a failure is only reported.
+// Nothing may stop the game from ending: a failure is only reported. A start is
+// always a new game, so starting and closing at once would replace the evening's
+// autosave: the one before stays beside it as autosave-previous.vostal.
 void frmComp::autosave()
 {
     const QString path = autosavePath();
     QString reason = makeFolder(services_.files.savesFolder());
+    if (reason.isEmpty() && QFile::exists(path)) {
+        const QString previous =
+            QDir(services_.files.savesFolder()).filePath(QStringLiteral("autosave-previous.vostal"));
+        QFile::remove(previous);
+        QFile::rename(path, previous);
+    }
     if (reason.isEmpty())
         reason = writeFileSafely(path, QByteArray::fromStdString(writeSavedGame(takeSavedGame(state_), state_)));
     if (!reason.isEmpty())

@@ -156,7 +156,7 @@ std::string motherboardCaption(const GameState& state, long board)
 {
     const int32_t price = state.Motherboards[board].Price;
     if (state.MotherboardIndex == 0)
-        return "Купить за $" + amountText(price);
+        return componentBuyCaption(price);
     const int32_t owned = state.Motherboards[state.MotherboardIndex].Price;
     if (price > owned)
         return "Апгрейд за $" + amountText(motherboardCharge(state, board));

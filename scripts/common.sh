@@ -17,8 +17,10 @@ BUILD_PACKAGES=(
 )
 # To run the tests too: the desktop entry and metadata validators, man and groff for the
 # manual pages, readelf (binutils) for the programs' hardening and search paths, a
-# PulseAudio server for the sound tests to play to (each starts its own).
-TEST_PACKAGES=(desktop-file-utils shared-mime-info appstream man-db groff-base binutils pulseaudio)
+# PulseAudio server for the sound tests to play to (each starts its own), an X server, a
+# session bus and the AT-SPI bus for the test that listens as a screen reader would.
+TEST_PACKAGES=(desktop-file-utils shared-mime-info appstream man-db groff-base binutils pulseaudio
+  xvfb dbus-daemon dbus-bin dbus-session-bus-common at-spi2-core)
 
 # Installs those of the named packages that are missing.
 install_packages() {

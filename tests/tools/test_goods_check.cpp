@@ -128,6 +128,16 @@ private slots:
             << QByteArray("\"Чипсет VIA Apollo Pro 133A, два Socket 370\"") << true << 1
             << "line 31: motherboard 6 \"Abit VP6\": description line 1 is N px wide, a line of Text2 holds 177 px\n"
                "1 finding\n";
+        QTest::newRow("lint, a board's second line wider than its box")
+            << QByteArray("\"4 DIMM PC133\"") << QByteArray("\"4 DIMM PC133, до 1.5 ГБ, регистровая память с ECC\"")
+            << true << 1
+            << "line 31: motherboard 6 \"Abit VP6\": description line 2 is N px wide, a line of Text2 holds 177 px\n"
+               "1 finding\n";
+        QTest::newRow("lint, a board's third line wider than its box")
+            << QByteArray("\"AGP 4x Pro, PCI; ATA/100\"")
+            << QByteArray("\"AGP 4x Pro, PCI; ATA/100, два канала SCSI Ultra160\"") << true << 1
+            << "line 37: motherboard 12 \"Tyan Tiger MP S2460\": description line 3 is N px wide, a line of Text2 "
+               "holds 177 px\n1 finding\n";
         QTest::newRow("lint, a processor's description wider than its box")
             << QByteArray("\"Socket 478, 1.6 ГГц, кэш L2 256 КБ, шина 400 МГц, SSE2\"")
             << QByteArray("\"Socket 478, 1.6 ГГц, кэш L2 256 КБ, шина 400 МГц, SSE2, степпинг D0, 0.13 мкм\"") << true
@@ -167,6 +177,51 @@ private slots:
         const QString out = withoutMeasuredWidths(QString::fromUtf8(checker.readAllStandardOutput()));
         QVERIFY2(out.startsWith(output), qPrintable(out));
         QCOMPARE(checker.exitCode(), exitCode);
+    }
+
+    // Only the first 20 findings are listed, but the count that closes the
+    // list is all of them: here the first processors' prices made 0.
+    void theClosingCountIsTheTotal_data()
+    {
+        QTest::addColumn<int>("zeroPrices");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("one") << 1 << 1 << "1 finding\n";
+        QTest::newRow("twenty") << 20 << 20 << "line 63: processor 19 \"AMD Athlon XP 2600+\": price $0: a price must be "
+                                             "above $0\n20 findings\n";
+        QTest::newRow("twenty-one") << 21 << 20 << "\n... and 1 more\n21 findings\n";
+        QTest::newRow("all 77") << 77 << 20 << "\n... and 57 more\n77 findings\n";
+    }
+
+    void theClosingCountIsTheTotal()
+    {
+        QFETCH(int, zeroPrices);
+        QFETCH(int, listed);
+        QFETCH(QString, end);
+        // The processors stand one a line from line 44: name, description, price, chance, year.
+        QList<QByteArray> lines = shipped().split('\n');
+        const QRegularExpression price(QStringLiteral(",\\d+(,[0-9.]+,\\d+)$"));
+        for (int line = 44; line < 44 + zeroPrices; ++line) {
+            QString text = QString::fromUtf8(lines[line - 1]);
+            QVERIFY2(text.contains(price), qPrintable(text));
+            lines[line - 1] = text.replace(price, QStringLiteral(",0\\1")).toUtf8();
+        }
+        QTemporaryDir dir;
+        QFile file(dir.filePath("Goods.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lines.join('\n'));
+        file.close();
+
+        QProcess checker;
+        checker.start(kChecker, {file.fileName()});
+        QVERIFY(checker.waitForFinished(60000));
+        QCOMPARE(checker.exitCode(), 1);
+        const QString out = QString::fromUtf8(checker.readAllStandardOutput());
+        QVERIFY2(out.endsWith(end), qPrintable(out));
+        QCOMPARE(out.count(QRegularExpression(QStringLiteral("^line \\d+: processor \\d+ .*: price \\$0: a price must be "
+                                                             "above \\$0$"),
+                                              QRegularExpression::MultilineOption)),
+                 listed);
     }
 
     // What the game cannot read, the checker refuses with the game's message.

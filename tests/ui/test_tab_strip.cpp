@@ -1,20 +1,30 @@
-// The multi-row tab strip on its own: one stop in the Tab order, the arrows and
+// The multi-row tab strip: on its own, one stop in the Tab order, the arrows and
 // the window-wide Ctrl+Tab keys as a real keyboard sends them, what assistive
-// tools see of it, and its edges at twice the scale.
+// tools see of it, and its edges at twice the scale; in the shop, its thirteen
+// tabs reached by keyboard, its one focus mark, and what a screen reader is told.
 
+#include "support/started_game.h"
+#include "ui/main/frmComp.h"
 #include "ui/services/application.h"
 #include "ui/services/tab_strip.h"
+#include "ui/shop/frmUpgrade.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyleFactory>
 #include <QWindow>
 #include <QtTest>
 
+#include <memory>
+
+using namespace vostal;
 using namespace vostal::ui;
 
 namespace {
@@ -57,6 +67,126 @@ QAccessibleInterface* accessible(QObject* object)
 {
     return QAccessible::queryAccessibleInterface(object);
 }
+
+// The shop as the player opens it from the main window, its strip of thirteen tabs.
+struct ShopWindow {
+    test::StartedGame game;
+    frmComp main{game.state, game.fakes.services};
+    std::unique_ptr<frmUpgrade> shop;
+    TabStrip* strip = nullptr;
+
+    ShopWindow()
+    {
+        main.Timer1->stop();
+        shop = std::make_unique<frmUpgrade>(game.state, game.fakes.services, main);
+        strip = shop->findChild<TabStrip*>(QStringLiteral("TabStrip1"));
+        shop->show();
+        shop->activateWindow();
+        if (!QTest::qWaitForWindowActive(shop.get()))
+            qWarning("the shop did not become active");
+    }
+
+    void click(QWidget* control, QPoint at)
+    {
+        QTest::mouseClick(shop->windowHandle(), Qt::LeftButton, {}, control->mapTo(shop.get(), at));
+    }
+    void clickTab(int tab) { click(strip, strip->headerRect(tab).center()); }
+    // A key as the keyboard sends it, to whatever holds the focus.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    QList<int> checkedTabs() const
+    {
+        QList<int> tabs;
+        for (int tab = 1; tab <= strip->tabCount(); ++tab) {
+            if (strip->header(tab)->isChecked())
+                tabs << tab;
+        }
+        return tabs;
+    }
+    QList<int> shownPages() const
+    {
+        QList<int> pages;
+        for (int tab = 1; tab <= 13; ++tab) {
+            if (shop->Upgrade[tab]->isVisible())
+                pages << tab;
+        }
+        return pages;
+    }
+};
+
+// Records which widgets draw a focus mark, for the widgets it is set on.
+class FocusMarkRecorder final : public QProxyStyle {
+public:
+    FocusMarkRecorder() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+    mutable QList<const QWidget*> marked;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_FrameFocusRect)
+            marked << widget;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+// What assistive tools are told while it lives: each event's kind, its object,
+// and for a change of state whether the selection changed.
+struct AccessibilityEvent {
+    QAccessible::Event type;
+    const QObject* object;
+    bool selectionChanged;
+};
+
+class AccessibilityEvents {
+public:
+    AccessibilityEvents()
+    {
+        events().clear();
+        previous_ = QAccessible::installUpdateHandler(&record);
+        wasActive_ = QAccessible::isActive();
+        QAccessible::setActive(true);
+    }
+    ~AccessibilityEvents()
+    {
+        QAccessible::installUpdateHandler(previous_);
+        QAccessible::setActive(wasActive_);
+    }
+    AccessibilityEvents(const AccessibilityEvents&) = delete;
+    AccessibilityEvents& operator=(const AccessibilityEvents&) = delete;
+
+    static QList<AccessibilityEvent>& events()
+    {
+        static QList<AccessibilityEvent> list;
+        return list;
+    }
+    // The events about the objects given, in the order they came.
+    static QList<AccessibilityEvent> about(const QList<const QObject*>& objects)
+    {
+        QList<AccessibilityEvent> found;
+        for (const AccessibilityEvent& event : events()) {
+            if (objects.contains(event.object))
+                found << event;
+        }
+        return found;
+    }
+
+private:
+    static void record(QAccessibleEvent* event)
+    {
+        bool selection = false;
+        if (event->type() == QAccessible::StateChanged)
+            selection = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().selected;
+        events() << AccessibilityEvent{event->type(), event->object(), selection};
+    }
+
+    QAccessible::UpdateHandler previous_ = nullptr;
+    bool wasActive_ = false;
+};
 
 } // namespace
 
@@ -198,6 +328,167 @@ private slots:
         QCOMPARE(w.strip->selectedTab(), 4);
         QVERIFY(strip->child(3)->state().selected);
         QVERIFY(!strip->child(1)->state().selected);
+    }
+
+    // In the shop, from every one of its thirteen tabs: Right, Down and Ctrl+Tab
+    // reach the next tab, Left, Up and Ctrl+Shift+Tab (Backtab with Shift and
+    // Control, as X11 sends it) the previous one, wrapping at the ends, with
+    // the tab's page alone in view.
+    void everyShopTabReachesItsNeighbours_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("next");
+        QTest::addColumn<int>("previous");
+        QTest::newRow("tab 1") << 1 << 2 << 13;
+        QTest::newRow("tab 2") << 2 << 3 << 1;
+        QTest::newRow("tab 3") << 3 << 4 << 2;
+        QTest::newRow("tab 4") << 4 << 5 << 3;
+        QTest::newRow("tab 5") << 5 << 6 << 4;
+        QTest::newRow("tab 6") << 6 << 7 << 5;
+        QTest::newRow("tab 7") << 7 << 8 << 6;
+        QTest::newRow("tab 8") << 8 << 9 << 7;
+        QTest::newRow("tab 9") << 9 << 10 << 8;
+        QTest::newRow("tab 10") << 10 << 11 << 9;
+        QTest::newRow("tab 11") << 11 << 12 << 10;
+        QTest::newRow("tab 12") << 12 << 13 << 11;
+        QTest::newRow("tab 13") << 13 << 1 << 12;
+    }
+
+    void everyShopTabReachesItsNeighbours()
+    {
+        QFETCH(int, from);
+        QFETCH(int, next);
+        QFETCH(int, previous);
+        ShopWindow w;
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int to;
+        } presses[] = {
+            {Qt::Key_Right, Qt::NoModifier, next},
+            {Qt::Key_Down, Qt::NoModifier, next},
+            {Qt::Key_Tab, Qt::ControlModifier, next},
+            {Qt::Key_Left, Qt::NoModifier, previous},
+            {Qt::Key_Up, Qt::NoModifier, previous},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, previous},
+        };
+        for (const auto& press : presses) {
+            w.clickTab(from);
+            w.strip->setFocus(Qt::TabFocusReason);
+            QCOMPARE(w.checkedTabs(), QList<int>({from}));
+            w.key(press.key, press.modifiers);
+            const QString what = QKeySequence(press.key | press.modifiers).toString();
+            QVERIFY2(w.strip->selectedTab() == press.to, qPrintable(what));
+            QVERIFY2(w.checkedTabs() == QList<int>({press.to}), qPrintable(what));
+            QVERIFY2(w.shownPages() == QList<int>({press.to}), qPrintable(what));
+        }
+    }
+
+    // One focus mark in the window: on the selected header while the strip has
+    // the focus, on no header (drawn or told to a screen reader) once a list has it.
+    void oneFocusMarkAtATime()
+    {
+        ShopWindow w;
+        FocusMarkRecorder recorder;
+        for (int tab = 1; tab <= 13; ++tab)
+            w.strip->header(tab)->setStyle(&recorder);
+        const auto focusedHeaders = [&w] {
+            QList<int> tabs;
+            for (int tab = 1; tab <= 13; ++tab) {
+                if (accessible(w.strip->header(tab))->state().focused)
+                    tabs << tab;
+            }
+            return tabs;
+        };
+        const auto markedHeaders = [&w, &recorder] {
+            recorder.marked.clear();
+            w.shop->grab();
+            QList<int> tabs;
+            for (int tab = 1; tab <= 13; ++tab) {
+                if (recorder.marked.contains(w.strip->header(tab)))
+                    tabs << tab;
+            }
+            return tabs;
+        };
+
+        w.clickTab(5);
+        QCOMPARE(QApplication::focusWidget(), w.strip);
+        QCOMPARE(markedHeaders(), QList<int>({5}));
+        QCOMPARE(focusedHeaders(), QList<int>({5}));
+        QCOMPARE(accessible(w.strip)->focusChild(), accessible(w.strip->header(5)));
+
+        auto* list = w.shop->findChild<QListWidget*>(QStringLiteral("List2(2)"));
+        QVERIFY(list && list->isVisible());
+        w.click(list->viewport(), list->viewport()->rect().center());
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(markedHeaders(), QList<int>());
+        QCOMPARE(focusedHeaders(), QList<int>());
+        QCOMPARE(accessible(w.strip)->focusChild(), nullptr);
+        for (int tab = 1; tab <= 13; ++tab)
+            w.strip->header(tab)->setStyle(nullptr);
+    }
+
+    // A screen reader hears of the new tab itself, not only of the old one
+    // losing it: its selection, and the focus on it wherever the strip holds it.
+    void aScreenReaderIsToldOfTheNewTab_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("fromTheStrip");
+        QTest::addColumn<int>("to");
+        QTest::newRow("Right") << int(Qt::Key_Right) << int(Qt::NoModifier) << true << 6;
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier) << true << 6;
+        QTest::newRow("Left") << int(Qt::Key_Left) << int(Qt::NoModifier) << true << 4;
+        QTest::newRow("Up") << int(Qt::Key_Up) << int(Qt::NoModifier) << true << 4;
+        QTest::newRow("Ctrl+Tab on the strip") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << true << 6;
+        QTest::newRow("Ctrl+Tab in a list") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << false << 6;
+        QTest::newRow("Ctrl+Shift+Tab in a list")
+            << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << false << 4;
+    }
+
+    void aScreenReaderIsToldOfTheNewTab()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, fromTheStrip);
+        QFETCH(int, to);
+        ShopWindow w;
+        w.clickTab(5);
+        if (!fromTheStrip) {
+            auto* list = w.shop->findChild<QListWidget*>(QStringLiteral("List2(2)"));
+            w.click(list->viewport(), list->viewport()->rect().center());
+            QCOMPARE(QApplication::focusWidget(), list);
+        }
+        QList<const QObject*> headers;
+        for (int tab = 1; tab <= 13; ++tab)
+            headers << w.strip->header(tab);
+        const QObject* newTab = w.strip->header(to);
+
+        AccessibilityEvents told;
+        if (!QAccessible::isActive())
+            QSKIP("Qt sends accessibility events only where a screen reader could listen: "
+                  "test_tab_strip.screen_reader runs this under X with the AT-SPI bus");
+        w.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(w.strip->selectedTab(), to);
+        QStringList heard;
+        for (const AccessibilityEvent& event : AccessibilityEvents::about(headers)) {
+            const QString name = event.object->objectName();
+            if (event.type == QAccessible::Focus)
+                heard << "focus " + name;
+            else if (event.type == QAccessible::StateChanged && event.selectionChanged)
+                heard << "selection " + name;
+        }
+        // The focus follows the new tab wherever the strip holds it, also when a
+        // key from a list hid the list's page and the strip took the focus.
+        const bool stripHasFocus = QApplication::focusWidget() == w.strip;
+        if (fromTheStrip)
+            QVERIFY(stripHasFocus);
+        const QString newName = newTab->objectName();
+        QVERIFY2(heard.contains("selection " + newName), qPrintable(heard.join(", ")));
+        QVERIFY2(heard.contains("selection tab(5)"), qPrintable(heard.join(", ")));
+        QCOMPARE(heard.filter("focus "), stripHasFocus ? QStringList{"focus " + newName} : QStringList());
+        if (stripHasFocus)
+            QCOMPARE(heard.last(), "focus " + newName);
     }
 
     // At twice the scale every edge of the strip is one device pixel wide, as

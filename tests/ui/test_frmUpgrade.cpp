@@ -144,6 +144,26 @@ QString rowDescription(QListWidget* list, int row)
     return accessible->child(row)->text(QAccessible::Description);
 }
 
+// Records a control's accessible name each time it takes the focus: what a
+// screen reader, told of the focus right after, reads.
+class NamesAtFocus : public QObject {
+public:
+    explicit NamesAtFocus(QWidget* control) : control_(control) { control->installEventFilter(this); }
+
+    QStringList heard;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == control_ && event->type() == QEvent::FocusIn)
+            heard << accessibleText(control_, QAccessible::Name);
+        return false;
+    }
+
+private:
+    QWidget* control_;
+};
+
 QList<int> itemData(const QListWidget* list)
 {
     QList<int> data;
@@ -463,9 +483,14 @@ private slots:
         QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(shop.TabStrip1);
         QCOMPARE(strip->role(), QAccessible::PageTabList);
         QCOMPARE(strip->text(QAccessible::Name), QStringLiteral("Монитор"));
-        f.key(Qt::Key_Right);
-        QCOMPARE(strip->text(QAccessible::Name), QStringLiteral("Корпус"));
+        // Ctrl+Tab from a list hides it with its page, and the focus falls to
+        // the strip: already named after the page now in view.
+        NamesAtFocus namesAtFocus(shop.TabStrip1);
+        shop.List2[0]->setFocus(Qt::TabFocusReason);
         f.key(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(f.focusName(), QStringLiteral("TabStrip1"));
+        QCOMPARE(namesAtFocus.heard, QStringList({"Корпус"}));
+        f.key(Qt::Key_Right);
         QCOMPARE(strip->text(QAccessible::Name), QStringLiteral("Материнка"));
         QCOMPARE(accessibleText(shop.Upgrade[11], QAccessible::Name), QStringLiteral("Устройства ввода"));
         QCOMPARE(accessibleText(shop.Upgrade[1], QAccessible::Name), QStringLiteral("Монитор"));

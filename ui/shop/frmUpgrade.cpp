@@ -562,6 +562,12 @@ void frmUpgrade::Restock()
 
 void frmUpgrade::TabStrip1_Click()
 {
+    // Named after the page in view, the strip tells a screen reader where the
+    // player is as soon as it takes the focus, at the shop's opening too, or
+    // when hiding the page left gives it the focus.
+    const QString inView = pageName(TabStrip1->selectedTab());
+    if (TabStrip1->accessibleName() != inView)
+        TabStrip1->setAccessibleName(inView);
     // The page in view stays shown throughout, so the focus it holds stays put.
     QWidget* shown = Upgrade[TabStrip1->selectedTab()];
     for (QWidget* page : Upgrade) {
@@ -569,9 +575,6 @@ void frmUpgrade::TabStrip1_Click()
             page->hide();
     }
     shown->show();
-    // Named after the page in view, the strip tells a screen reader where the
-    // player is as soon as it takes the focus, the shop's opening included.
-    TabStrip1->setAccessibleName(pageName(TabStrip1->selectedTab()));
     Update();
 }
 

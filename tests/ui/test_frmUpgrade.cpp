@@ -337,8 +337,7 @@ private slots:
         QTest::newRow("case page, Full Tower next, floppy owned")
             << 2 << 3 << true << QStringList({"Command1(3)", "List1", "Command2(1)", "Command8"});
         QTest::newRow("motherboards") << 3 << 0 << false << QStringList({"List4(0)", "Text2(0)"});
-        QTest::newRow("input devices") << 11 << 0 << false
-                                       << QStringList({"Command6(0)", "Command7(0)", "List5(0)"});
+        QTest::newRow("input devices") << 11 << 0 << false << QStringList({"Command6(0)", "Command7(0)", "List5(0)"});
         QTest::newRow("microphone") << 13 << 0 << false << QStringList({"Command6(5)", "Command7(7)", "List5(1)"});
         QTest::newRow("sound") << 12 << 0 << false << QStringList({"List4(1)", "Text2(1)"});
         QTest::newRow("network") << 9 << 0 << false << QStringList({"List2(6)", "List3(6)", "Text1(6)"});

@@ -238,6 +238,19 @@ void describe(QWidget* control, const QString& description)
         control->setAccessibleDescription(description);
 }
 
+// The captions of the buttons a page shows greyed, in reading order, as a
+// sentence to follow the money; empty when there are none.
+QString greyedButtons(QWidget* page)
+{
+    QStringList greyed;
+    for (QWidget* stop : tabStopsAsRead(page)) {
+        auto* button = qobject_cast<QAbstractButton*>(stop);
+        if (button && button->isVisibleTo(page) && !button->isEnabled())
+            greyed << readCaption(button);
+    }
+    return greyed.isEmpty() ? QString() : QStringLiteral(". Недоступно: ") + greyed.join(QStringLiteral("; "));
+}
+
 // A row as a list shows it: its text, the catalogue index it stands for
 // (kNoRow for none), and what a screen reader adds to it.
 struct ShownRow {
@@ -628,17 +641,12 @@ void frmUpgrade::showMoney()
     const QString money = QStringLiteral("Деньги: ") + text(moneyRowText(state_.Money));
     describe(this, money);
     describe(TabStrip1, money);
+    describe(List1, money + greyedButtons(Upgrade[2]));
+    describe(List5[0], money + greyedButtons(Upgrade[11]));
     for (QWidget* page : Upgrade) {
-        QStringList greyed;
-        for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
-            if (button->isVisibleTo(page) && !button->isEnabled())
-                greyed << readCaption(button);
-        }
-        const QString unavailable = greyed.isEmpty() ? QString() : QStringLiteral(". Недоступно: ") + greyed.join(QStringLiteral("; "));
         for (QWidget* control : page->findChildren<QWidget*>()) {
-            if (control == List1 || control == List5[0])
-                describe(control, money + unavailable);
-            else if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QListWidget*>(control))
+            const bool trades = qobject_cast<QAbstractButton*>(control) || qobject_cast<QListWidget*>(control);
+            if (trades && control != List1 && control != List5[0])
                 describe(control, money);
         }
     }

@@ -128,6 +128,42 @@ QStringList rows(const QListWidget* list)
     return texts;
 }
 
+// What a screen reader is told of a control: its accessible name and description.
+QString accessibleText(QWidget* control, QAccessible::Text kind)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible ? accessible->text(kind) : QStringLiteral("<no interface>");
+}
+
+// What a screen reader is told of a row beside its text.
+QString rowDescription(QListWidget* list, int row)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+    if (!accessible || row >= accessible->childCount())
+        return QStringLiteral("<no row %1>").arg(row);
+    return accessible->child(row)->text(QAccessible::Description);
+}
+
+// Records a control's accessible name each time it takes the focus: what a
+// screen reader, told of the focus right after, reads.
+class NamesAtFocus : public QObject {
+public:
+    explicit NamesAtFocus(QWidget* control) : control_(control) { control->installEventFilter(this); }
+
+    QStringList heard;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == control_ && event->type() == QEvent::FocusIn)
+            heard << accessibleText(control_, QAccessible::Name);
+        return false;
+    }
+
+private:
+    QWidget* control_;
+};
+
 QList<int> itemData(const QListWidget* list)
 {
     QList<int> data;
@@ -286,6 +322,265 @@ private slots:
         QCOMPARE(shop.List2[0]->selectedItems().size(), 1);
         QCOMPARE(shop.Command3[0]->text(), QStringLiteral("Купить за $125"));
         QVERIFY(shop.Command3[0]->isEnabled());
+    }
+
+    // Tab stops only at what the player sees, in the order the page is read:
+    // top to bottom, left to right; Shift+Tab goes the same way back.
+    void tabOrderAsEachPageIsRead_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("caseLevel");
+        QTest::addColumn<bool>("floppy");
+        QTest::addColumn<QStringList>("stops");
+        QTest::newRow("case page") << 2 << 0 << false
+                                   << QStringList({"Command1(0)", "List1", "Command2(0)", "Command8"});
+        QTest::newRow("case page, Full Tower next, floppy owned")
+            << 2 << 3 << true << QStringList({"Command1(3)", "List1", "Command2(1)", "Command8"});
+        QTest::newRow("motherboards") << 3 << 0 << false << QStringList({"List4(0)", "Text2(0)"});
+        QTest::newRow("input devices") << 11 << 0 << false << QStringList({"Command6(0)", "Command7(0)", "List5(0)"});
+        QTest::newRow("microphone") << 13 << 0 << false << QStringList({"Command6(5)", "Command7(7)", "List5(1)"});
+        QTest::newRow("sound") << 12 << 0 << false << QStringList({"List4(1)", "Text2(1)"});
+        QTest::newRow("network") << 9 << 0 << false << QStringList({"List2(6)", "List3(6)", "Text1(6)"});
+    }
+
+    void tabOrderAsEachPageIsRead()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, caseLevel);
+        QFETCH(bool, floppy);
+        QFETCH(QStringList, stops);
+        ShopFixture f;
+        f.state().CaseLevel = uint8_t(caseLevel);
+        f.state().FloppyOwned = floppy;
+        frmUpgrade& shop = f.open();
+        f.clickTab(tab);
+        shop.TabStrip1->setFocus(Qt::TabFocusReason);
+        QStringList forth;
+        for (qsizetype i = 0; i <= stops.size(); ++i) {
+            f.key(Qt::Key_Tab);
+            forth << f.focusName();
+            if (i == stops.size())
+                break; // back on the strip
+            // The focus stands on the control seen at its place, never under another.
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* seen = f.seenAt(focus);
+            QVERIFY2(seen == focus || focus->isAncestorOf(seen), qPrintable(f.focusName()));
+        }
+        QCOMPARE(forth, stops + QStringList({"TabStrip1"}));
+        QStringList back;
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            f.key(Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(f.focusName());
+        }
+        QCOMPARE(back, stops);
+    }
+
+    // Buttons covered by another at the same place are out of sight, so
+    // neither Tab, nor a click, nor a screen reader meets them.
+    void coveredButtonsAreOutOfReach_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("seen");
+        QTest::addColumn<QStringList>("covered");
+        QTest::newRow("microphones") << 13 << "Command6(5)" << QStringList({"Command6(3)", "Command6(4)"});
+        QTest::newRow("mice, microphone page")
+            << 13 << "Command7(7)" << QStringList({"Command7(4)", "Command7(5)", "Command7(6)"});
+        QTest::newRow("keyboards") << 11 << "Command6(0)" << QStringList({"Command6(1)", "Command6(2)"});
+        QTest::newRow("mice") << 11 << "Command7(0)" << QStringList({"Command7(1)", "Command7(2)", "Command7(3)"});
+        QTest::newRow("cases") << 2 << "Command1(0)"
+                               << QStringList({"Command1(1)", "Command1(2)", "Command1(3)", "Command1(4)"});
+        QTest::newRow("floppy") << 2 << "Command2(0)" << QStringList({"Command2(1)"});
+    }
+
+    void coveredButtonsAreOutOfReach()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, seen);
+        QFETCH(QStringList, covered);
+        ShopFixture f;
+        frmUpgrade& shop = f.open();
+        f.clickTab(tab);
+        auto* top = shop.findChild<QPushButton*>(seen);
+        QCOMPARE(f.seenAt(top), top);
+        for (const QString& name : covered) {
+            auto* under = shop.findChild<QPushButton*>(name);
+            QCOMPARE(under->geometry(), top->geometry());
+            QVERIFY2(!under->isVisible(), qPrintable(name));
+            QVERIFY2(QAccessible::queryAccessibleInterface(under)->state().invisible, qPrintable(name));
+        }
+        const GameState before = f.state();
+        f.click(top); // reaches the seen button only
+        if (tab == 13)
+            QCOMPARE(f.state().Money, before.Money);
+        else
+            QVERIFY(f.state().Money < before.Money);
+    }
+
+    // The one-line descriptions are there to read: no key changes them.
+    void componentDescriptionIsReadOnly()
+    {
+        ShopFixture f;
+        offerOnly(f.state().Monitors, {3});
+        frmUpgrade& shop = f.open();
+        f.clickRow(shop.List2[0], 0);
+        QCOMPARE(shop.Text1[0]->text(), QStringLiteral("описание, monitor 3"));
+        shop.Text1[0]->setFocus(Qt::TabFocusReason);
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_X, Qt::Key_Backspace, Qt::Key_Home, Qt::Key_Delete})
+            f.key(key);
+        f.key(Qt::Key_A, Qt::ControlModifier);
+        f.key(Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(shop.Text1[0]->text(), QStringLiteral("описание, monitor 3"));
+        QVERIFY(QAccessible::queryAccessibleInterface(shop.Text1[0])->state().readOnly);
+        QCOMPARE(f.focusName(), QStringLiteral("Text1(0)")); // still there to be read
+        f.key(Qt::Key_Tab);
+        QCOMPARE(f.focusName(), QStringLiteral("Command3(0)"));
+    }
+
+    // The refresh leaves a list that shows the same rows alone: its highlight,
+    // its current row and the row a screen reader is on stay; a purchase
+    // changes only the row that changed.
+    void refreshKeepsUnchangedRows()
+    {
+        ShopFixture f;
+        GameState& s = f.state();
+        s.KeyboardLevel = 1;
+        s.MouseLevel = 2;
+        frmUpgrade& shop = f.open();
+        f.clickTab(11);
+        QListWidget* devices = shop.List5[0];
+        f.clickRow(devices, 1);
+        QSignalSpy removed(devices->model(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(devices->model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(devices->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(devices->model(), &QAbstractItemModel::dataChanged);
+        for (int tick = 0; tick < 3; ++tick)
+            shop.Timer1_Timer();
+        QCOMPARE(removed.count() + inserted.count() + reset.count() + changed.count(), 0);
+        QCOMPARE(devices->selectedItems(), QList<QListWidgetItem*>({devices->item(1)}));
+        QCOMPARE(devices->currentRow(), 1);
+        f.click(shop.Command6[1]);
+        QCOMPARE(rows(devices), QStringList({"Клавиатура Turbo Plus", "Мышь Genius NetScroll+"}));
+        QCOMPARE(removed.count() + inserted.count() + reset.count(), 0);
+        QCOMPARE(devices->item(1)->isSelected(), true);
+        f.click(shop.Command7[2]);
+        QCOMPARE(rows(devices), QStringList({"Клавиатура Turbo Plus", "Мышь Genius NetScroll Optical"}));
+        // A restock redraws the offers but keeps the motherboard list, whose rows never change.
+        QSignalSpy boardsRemoved(shop.List4[0]->model(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy boardsReset(shop.List4[0]->model(), &QAbstractItemModel::modelReset);
+        shop.Restock();
+        QCOMPARE(boardsRemoved.count() + boardsReset.count(), 0);
+        QCOMPARE(shop.List4[0]->count(), 17);
+    }
+
+    // A screen reader hears the page in view as the shop opens (the strip has
+    // the focus and is named after it), and each page is named.
+    void openingNamesThePageInView()
+    {
+        ShopFixture f;
+        frmUpgrade& shop = f.open();
+        QCOMPARE(f.focusName(), QStringLiteral("TabStrip1"));
+        QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(shop.TabStrip1);
+        QCOMPARE(strip->role(), QAccessible::PageTabList);
+        QCOMPARE(strip->text(QAccessible::Name), QStringLiteral("Монитор"));
+        // Ctrl+Tab from a list hides it with its page, and the focus falls to
+        // the strip: already named after the page now in view.
+        NamesAtFocus namesAtFocus(shop.TabStrip1);
+        shop.List2[0]->setFocus(Qt::TabFocusReason);
+        f.key(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(f.focusName(), QStringLiteral("TabStrip1"));
+        QCOMPARE(namesAtFocus.heard, QStringList({"Корпус"}));
+        f.key(Qt::Key_Right);
+        QCOMPARE(strip->text(QAccessible::Name), QStringLiteral("Материнка"));
+        QCOMPARE(accessibleText(shop.Upgrade[11], QAccessible::Name), QStringLiteral("Устройства ввода"));
+        QCOMPARE(accessibleText(shop.Upgrade[1], QAccessible::Name), QStringLiteral("Монитор"));
+    }
+
+    // After a trade the player hears the money left: with the control the
+    // focus lands on, and in the window's description.
+    void moneyLeftHeardAfterATrade_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("monitor bought") << 1 << "List2(0)"
+                                        << "Command3(0)"
+                                        << "Деньги: $897";
+        QTest::newRow("monitor sold") << 1 << "List3(0)"
+                                      << "Command4(0)"
+                                      << "Деньги: $1090";
+        QTest::newRow("motherboard") << 3 << "List4(0)"
+                                     << "Command5(0)"
+                                     << "Деньги: $799";
+        QTest::newRow("AT case") << 2 << ""
+                                 << "Command1(0)"
+                                 << "Деньги: $982";
+        QTest::newRow("floppy") << 2 << ""
+                                << "Command2(0)"
+                                << "Деньги: $985";
+        QTest::newRow("SCSI") << 2 << ""
+                              << "Command8"
+                              << "Деньги: $875";
+        QTest::newRow("keyboard") << 11 << ""
+                                  << "Command6(0)"
+                                  << "Деньги: $998";
+        QTest::newRow("mouse") << 11 << ""
+                               << "Command7(0)"
+                               << "Деньги: $997";
+    }
+
+    void moneyLeftHeardAfterATrade()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, list);
+        QFETCH(QString, button);
+        QFETCH(QString, heard);
+        ShopFixture f;
+        GameState& s = f.state();
+        offerOnly(s.Monitors, {3}); // monitor 3 costs 103
+        s.MonitorOwned[1] = true;   // monitor 1 fetches 101 * 9 / 10
+        frmUpgrade& shop = f.open();
+        QCOMPARE(accessibleText(&shop, QAccessible::Description), QStringLiteral("Деньги: $1000"));
+        f.clickTab(tab);
+        if (!list.isEmpty())
+            f.clickRow(shop.findChild<QListWidget*>(list), 0); // board 1 costs 201
+        auto* pressed = shop.findChild<QPushButton*>(button);
+        QCOMPARE(accessibleText(pressed, QAccessible::Description), QStringLiteral("Деньги: $1000"));
+        pressed->setFocus(Qt::TabFocusReason);
+        f.key(Qt::Key_Space);
+        QCOMPARE(accessibleText(QApplication::focusWidget(), QAccessible::Description), heard);
+        QCOMPARE(accessibleText(&shop, QAccessible::Description), heard);
+    }
+
+    // A price is heard even while its button is grey and Tab passes it by:
+    // with the row it belongs to, or with the status list of the page.
+    void greyedPricesHeard()
+    {
+        ShopFixture f;
+        GameState& s = f.state();
+        offerOnly(s.Monitors, {3});
+        s.Monitors[3].Price = 1250;
+        s.MonitorOwned[4] = true;
+        s.Motherboards[2].Price = 80;
+        s.MotherboardIndex = 2;
+        frmUpgrade& shop = f.open();
+        QCOMPARE(rowDescription(shop.List2[0], 0), QStringLiteral("Купить за $1250"));
+        QCOMPARE(rowDescription(shop.List3[0], 0), QStringLiteral("Продать за $93"));
+        f.clickRow(shop.List2[0], 0);
+        QVERIFY(!shop.Command3[0]->isEnabled());
+        QCOMPARE(rowDescription(shop.List4[0], 0), QStringLiteral("Апгрейд за $121"));
+        QCOMPARE(rowDescription(shop.List4[0], 1), QStringLiteral("Обмен"));
+
+        s.Money = 10;
+        shop.Timer1_Timer();
+        QCOMPARE(accessibleText(shop.List1, QAccessible::Description),
+                 QStringLiteral("Деньги: $10. Недоступно: Купить корпус AT за $18; Купить флоппи-дисковод за $15; "
+                                "Купить Mylex AcceleRAID за $125"));
+        QCOMPARE(accessibleText(shop.List5[0], QAccessible::Description), QStringLiteral("Деньги: $10"));
+        s.Money = 1;
+        shop.Timer1_Timer();
+        QCOMPARE(accessibleText(shop.List5[0], QAccessible::Description),
+                 QStringLiteral("Деньги: $1. Недоступно: Купить клавиатуру б/у за $2; Купить мышь Key Mouse за $3"));
     }
 
     // A row counts as selected only while the player sees it highlighted:
@@ -960,30 +1255,48 @@ private slots:
         QCOMPARE(s.MotherboardIndex, uint8_t(2));
     }
 
-    // The idle copy on page 12 acts on the page-3 selection, and never past the money.
-    void page12ButtonTakesThePage3Selection()
+    // The idle copy on the sound page shows no board and says "$0": a press
+    // there, by mouse or by keyboard, never takes the board selected on the
+    // motherboard page, nor charges for it.
+    void page12ButtonNeverTrades()
     {
         ShopFixture f;
         GameState& s = f.state();
-        s.Motherboards[4].Price = 300;
-        s.Money = 299;
+        s.Motherboards[4].Price = 80;
         frmUpgrade& shop = f.open();
-        f.clickTab(12);
-        QCOMPARE(shop.Command5[1]->text(), QStringLiteral("Купить за $0"));
-        f.click(shop.Command5[1]); // nothing selected on page 3
-        QCOMPARE(s.MotherboardIndex, uint8_t(0));
         f.clickTab(3);
         f.clickRow(shop.List4[0], 3);
+        QVERIFY(shop.Command5[0]->isEnabled());
         f.clickTab(12);
-        QVERIFY(shop.Command5[1]->isEnabled());
-        f.click(shop.Command5[1]); // too little money
-        QCOMPARE(s.MotherboardIndex, uint8_t(0));
-        QCOMPARE(s.Money, 299);
-        s.Money = 300;
+        QCOMPARE(shop.Command5[1]->text(), QStringLiteral("Купить за $0"));
+        QCOMPARE(f.seenAt(shop.Command5[1]), shop.Command5[1]);
+        QVERIFY(!shop.Command5[1]->isEnabled());
         f.click(shop.Command5[1]);
+        // Every Tab stop of the page, pressed with Space and Return.
+        shop.TabStrip1->setFocus(Qt::TabFocusReason);
+        for (int stop = 0; stop < 3; ++stop) {
+            f.key(Qt::Key_Tab);
+            QVERIFY(f.focusName() != QLatin1String("Command5(1)"));
+            f.key(Qt::Key_Space);
+            f.key(Qt::Key_Return);
+        }
+        shop.Timer1_Timer();
+        QVERIFY(!shop.Command5[1]->isEnabled());
+        // Were it enabled, as a stale refresh might leave it, a press still trades nothing.
+        shop.Command5[1]->setEnabled(true);
+        shop.Command5[1]->setFocus(Qt::TabFocusReason);
+        f.key(Qt::Key_Space);
+        f.click(shop.Command5[1]);
+        QCOMPARE(s.Money, 1000);
+        QCOMPARE(s.MotherboardIndex, uint8_t(0));
+        QCOMPARE(shop.Command5[1]->text(), QStringLiteral("Купить за $0"));
+        QCOMPARE(shop.TabStrip1->selectedTab(), 12);
+        // The choice on the motherboard page stands, still to be bought there.
+        f.clickTab(3);
+        QCOMPARE(shop.List4[0]->selectedItems(), QList<QListWidgetItem*>({shop.List4[0]->item(3)}));
+        f.click(shop.Command5[0]);
         QCOMPARE(s.MotherboardIndex, uint8_t(4));
-        QCOMPARE(s.Money, 0);
-        QCOMPARE(shop.List4[1]->count(), 0);
+        QCOMPARE(s.Money, 920);
     }
 
     void casePathThroughAllLevels()

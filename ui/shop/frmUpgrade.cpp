@@ -1,5 +1,6 @@
 #include "frmUpgrade.h"
 
+#include "core/game_clock.h"
 #include "core/shop_rules.h"
 #include "ui/services/look.h"
 #include "ui/services/tab_strip.h"
@@ -15,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace vostal::ui {
 
@@ -185,6 +188,103 @@ void showOnly(Buttons& buttons, long lower, long upper, long seen)
     }
 }
 
+// Of buttons stacked at one place, hides those a sibling above them covers
+// whole: a player can neither see nor click them, so neither may the keyboard.
+void hideCoveredButtons(QWidget* page)
+{
+    const QObjectList& bottomFirst = page->children();
+    for (qsizetype i = 0; i < bottomFirst.size(); ++i) {
+        auto* button = qobject_cast<QAbstractButton*>(bottomFirst[i]);
+        if (!button || button->isHidden())
+            continue;
+        for (qsizetype above = i + 1; above < bottomFirst.size(); ++above) {
+            auto* cover = qobject_cast<QWidget*>(bottomFirst[above]);
+            if (cover && !cover->isHidden() && cover->geometry().contains(button->geometry())) {
+                button->hide();
+                break;
+            }
+        }
+    }
+}
+
+// The controls of a page that Tab stops at, in the order the page is read: top
+// to bottom, then left to right. A control inside a frame counts at its place
+// on the page; the parts of a compound control (a list's viewport) do not count.
+QList<QWidget*> tabStopsAsRead(QWidget* page)
+{
+    QList<QWidget*> stops;
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+        if (!(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        bool partOfAnother = false;
+        for (QWidget* up = control->parentWidget(); up != page; up = up->parentWidget())
+            partOfAnother = partOfAnother || (up->focusPolicy() & Qt::TabFocus);
+        if (!partOfAnother)
+            stops << control;
+    }
+    const auto placeOnPage = [page](const QWidget* control) { return control->mapTo(page, QPoint(0, 0)); };
+    std::stable_sort(stops.begin(), stops.end(), [&](const QWidget* a, const QWidget* b) {
+        const QPoint pa = placeOnPage(a), pb = placeOnPage(b);
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return stops;
+}
+
+// Sets a control's accessible description where it differs, so a screen
+// reader hears of a change only when there is one.
+void describe(QWidget* control, const QString& description)
+{
+    if (control->accessibleDescription() != description)
+        control->setAccessibleDescription(description);
+}
+
+// The captions of the buttons a page shows greyed, in reading order, as a
+// sentence to follow the money; empty when there are none.
+QString greyedButtons(QWidget* page)
+{
+    QStringList greyed;
+    for (QWidget* stop : tabStopsAsRead(page)) {
+        auto* button = qobject_cast<QAbstractButton*>(stop);
+        if (button && button->isVisibleTo(page) && !button->isEnabled())
+            greyed << readCaption(button);
+    }
+    return greyed.isEmpty() ? QString() : QStringLiteral(". Недоступно: ") + greyed.join(QStringLiteral("; "));
+}
+
+// A row as a list shows it: its text, the catalogue index it stands for
+// (kNoRow for none), and what a screen reader adds to it.
+struct ShownRow {
+    QString text;
+    int index = kNoRow;
+    QString description;
+};
+
+// Brings a list's rows in line with `wanted`, changing only what differs: a
+// list that already shows them keeps its highlight, its current row and the
+// row a screen reader is on.
+void showRows(QListWidget* list, const QList<ShownRow>& wanted)
+{
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        const ShownRow& shown = wanted[i];
+        QListWidgetItem* row = i < list->count() ? list->item(int(i)) : nullptr;
+        if (!row) {
+            row = new QListWidgetItem(shown.text);
+            list->addItem(row);
+        }
+        // Each of these leaves an equal value alone.
+        row->setText(shown.text);
+        if (shown.index != kNoRow)
+            row->setData(Qt::UserRole, shown.index);
+        if (row->data(Qt::AccessibleDescriptionRole).toString() != shown.description)
+            row->setData(Qt::AccessibleDescriptionRole, shown.description);
+    }
+    // Qt would highlight a neighbour of a removed current row; the player chose none.
+    if (list->currentRow() >= wanted.size())
+        list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    while (list->count() > wanted.size())
+        delete list->takeItem(list->count() - 1);
+}
+
 } // namespace
 
 frmUpgrade::frmUpgrade(GameState& state, Services& services, QWidget& owner)
@@ -217,6 +317,8 @@ void frmUpgrade::buildWindow()
         auto* page = new QWidget(this);
         page->setObjectName(indexed("Upgrade", tab));
         page->setGeometry(layout::kPage.pixels());
+        // A screen reader names the page the focus enters.
+        page->setAccessibleName(pageName(tab));
         Upgrade[tab] = page;
     }
     for (int k = 0; k < layout::kCategories; ++k)
@@ -228,6 +330,7 @@ void frmUpgrade::buildWindow()
     buildMicrophonePage();
     for (int tab = 4; tab <= 10; ++tab)
         Upgrade[tab]->hide();
+    orderTabStops();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -254,6 +357,8 @@ void frmUpgrade::buildComponentPage(int k)
     Text1[k] = new QLineEdit(page);
     Text1[k]->setObjectName(indexed("Text1", k));
     Text1[k]->setGeometry(layout::kText1.pixels());
+    // A description to read, as on the motherboard page: typing must not wipe it.
+    Text1[k]->setReadOnly(true);
     Text1[k]->setAccessibleName(descriptionName(layout::kCategoryTab[std::size_t(k)]));
     Command3[k] = makeButton(page, indexed("Command3", k), QString::fromUtf8(layout::kBuyCaption), layout::kCommand3);
     Command3[k]->setEnabled(false);
@@ -336,6 +441,23 @@ void frmUpgrade::buildMotherboardPage(int index)
     Text2[index]->setAccessibleName(descriptionName(tab));
     connect(List4[index], &QListWidget::itemSelectionChanged, this, [this, index] { List4_Click(index); });
     connect(Command5[index], &QPushButton::clicked, this, [this, index] { Command5_Click(index); });
+    // The copy on the sound page shows no board, so its button has nothing to
+    // sell: greyed like the buttons of the other empty pages.
+    if (index != 0)
+        Command5[index]->setEnabled(false);
+}
+
+// Tab runs from the strip through each page as it is read; only the page in
+// view takes part, the others being hidden.
+void frmUpgrade::orderTabStops()
+{
+    QWidget* previous = TabStrip1;
+    for (QWidget* page : Upgrade) {
+        for (QWidget* stop : tabStopsAsRead(page)) {
+            setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
 }
 
 void frmUpgrade::buildInputPage()
@@ -372,6 +494,9 @@ void frmUpgrade::buildMicrophonePage()
     List5[1] = makeList(page, QStringLiteral("List5(1)"), layout::kList5);
     List5[1]->setAccessibleName(pageName(13));
     stack(page, layout::kPage13Stacking);
+    // Nothing changes on this page, so the buttons beneath the seen ones stay
+    // beneath for good.
+    hideCoveredButtons(page);
 }
 
 // The fixed paths show the player's possessions, then the offers are drawn.
@@ -422,24 +547,27 @@ void frmUpgrade::Restock()
 {
     const ShopStock stock = drawRestock(state_, services_.random);
     for (int k = 0; k < kCatalogueCategories; ++k) {
-        List3[k]->clear();
-        List2[k]->clear();
-        const auto addRow = [&](QListWidget* list, long index) {
-            auto* row = new QListWidgetItem(text(catalogueEntry(state_, k, index).Name));
-            row->setData(Qt::UserRole, static_cast<int>(index));
-            list->addItem(row);
-        };
-        for (const long index : stock[std::size_t(k)].owned)
-            addRow(List3[k], index);
-        for (const long index : stock[std::size_t(k)].offered)
-            addRow(List2[k], index);
+        // Each row tells a screen reader what its button would say, so a price
+        // is heard even while the button is greyed and Tab passes it by.
+        QList<ShownRow> owned, offered;
+        for (const long index : stock[std::size_t(k)].owned) {
+            const GoodsItem& entry = catalogueEntry(state_, k, index);
+            owned.append({text(entry.Name), int(index), text(componentSellCaption(salePrice(index, entry.Price)))});
+        }
+        for (const long index : stock[std::size_t(k)].offered) {
+            const GoodsItem& entry = catalogueEntry(state_, k, index);
+            offered.append({text(entry.Name), int(index), text(componentBuyCaption(entry.Price))});
+        }
         clearChoice(List3[k]);
         clearChoice(List2[k]);
+        showRows(List3[k], owned);
+        showRows(List2[k], offered);
     }
-    List4[0]->clear();
-    for (const GoodsItem& board : state_.Motherboards)
-        List4[0]->addItem(text(board.Name));
+    QList<ShownRow> boards;
+    for (long board = state_.Motherboards.lower; board <= state_.Motherboards.upper; ++board)
+        boards.append({text(state_.Motherboards[board].Name), kNoRow, text(motherboardCaption(state_, board))});
     clearChoice(List4[0]);
+    showRows(List4[0], boards);
     Label4[1]->setText(shownText(std::string(kOwnedScsiPrefix) + "\r" + state_.ScsiInfo()));
     SCSI_Update();
     TabStrip1_Click();
@@ -447,6 +575,12 @@ void frmUpgrade::Restock()
 
 void frmUpgrade::TabStrip1_Click()
 {
+    // Named after the page in view, the strip tells a screen reader where the
+    // player is as soon as it takes the focus, at the shop's opening too, or
+    // when hiding the page left gives it the focus.
+    const QString inView = pageName(TabStrip1->selectedTab());
+    if (TabStrip1->accessibleName() != inView)
+        TabStrip1->setAccessibleName(inView);
     // The page in view stays shown throughout, so the focus it holds stays put.
     QWidget* shown = Upgrade[TabStrip1->selectedTab()];
     for (QWidget* page : Upgrade) {
@@ -489,11 +623,33 @@ void frmUpgrade::Update()
     if (const auto price = nextMousePrice(state_))
         Command7[state_.MouseLevel]->setEnabled(state_.Money >= *price);
 
-    List5[0]->clear();
+    QList<ShownRow> devices;
     for (const std::string& row : inputDeviceRows(state_))
-        List5[0]->addItem(text(row));
+        devices.append({text(row), kNoRow, QString()});
+    showRows(List5[0], devices);
 
     SCSI_Update();
+    showMoney();
+}
+
+// A screen reader hears the money with every control that buys, sells or lists
+// goods, and with the window; the status lists of the fixed paths add the
+// buttons shown greyed, which Tab passes by, with their prices. A description
+// changes only when its text does, so a reader speaks the change once.
+void frmUpgrade::showMoney()
+{
+    const QString money = QStringLiteral("Деньги: ") + text(moneyRowText(state_.Money));
+    describe(this, money);
+    describe(TabStrip1, money);
+    describe(List1, money + greyedButtons(Upgrade[2]));
+    describe(List5[0], money + greyedButtons(Upgrade[11]));
+    for (QWidget* page : Upgrade) {
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            const bool trades = qobject_cast<QAbstractButton*>(control) || qobject_cast<QListWidget*>(control);
+            if (trades && control != List1 && control != List5[0])
+                describe(control, money);
+        }
+    }
 }
 
 void frmUpgrade::SCSI_Update()
@@ -547,6 +703,9 @@ void frmUpgrade::Command3_Click(int k)
         Update();
         return;
     }
+    // The money left is told before the focus moves, so the reader speaks the
+    // new amount with the control the player lands on.
+    showMoney();
     // The buy button goes grey with no offer selected; the player picks the next one.
     focusFirstUsable({List2[k]});
     Restock();
@@ -558,6 +717,7 @@ void frmUpgrade::Command4_Click(int k)
     if (!isCatalogueCategory(k) || !selectedRow(List3[k]))
         return;
     sellComponent(state_, k, itemIndex(List3[k]));
+    showMoney();
     focusFirstUsable({List3[k]});
     Restock();
     Command4[k]->setEnabled(List3[k]->count() > 0);
@@ -566,7 +726,7 @@ void frmUpgrade::Command4_Click(int k)
     emit moneyChanged();
 }
 
-// Both motherboard pages act on the page-3 list; the copy on page 12 never fills.
+// The motherboard list of the sound page's idle copy never fills.
 void frmUpgrade::List4_Click(int)
 {
     const int row = selectedRowNumber(List4[0]);
@@ -580,8 +740,13 @@ void frmUpgrade::List4_Click(int)
     Update();
 }
 
-void frmUpgrade::Command5_Click(int)
+// Only the motherboard page's button trades: the copy on the sound page shows
+// no board and says "$0", so a press there must not take the board selected on
+// another page at that page's price.
+void frmUpgrade::Command5_Click(int index)
 {
+    if (index != 0)
+        return;
     const int row = selectedRowNumber(List4[0]);
     if (row == kNoRow)
         return;
@@ -589,6 +754,7 @@ void frmUpgrade::Command5_Click(int)
         Update();
         return;
     }
+    showMoney();
     focusFirstUsable({List4[0]});
     Restock();
     emit moneyChanged();
@@ -599,6 +765,7 @@ void frmUpgrade::Command1_Click(int index)
     if (index >= kCaseSteps - 1)
         return; // "you have it": no purchase and no refresh
     if (index == state_.CaseLevel && buyNextCase(state_)) {
+        showMoney();
         showCaseStep();
         emit moneyChanged();
     }
@@ -610,6 +777,7 @@ void frmUpgrade::Command2_Click(int index)
 {
     const bool changed = index == 0 ? buyFloppy(state_) : sellFloppy(state_);
     if (changed) {
+        showMoney();
         showFloppyStep();
         emit moneyChanged();
     }
@@ -620,6 +788,7 @@ void frmUpgrade::Command2_Click(int index)
 void frmUpgrade::Command6_Click(int index)
 {
     if (index == state_.KeyboardLevel && index < kKeyboardSteps && buyNextKeyboard(state_)) {
+        showMoney();
         showKeyboardStep();
         Command6[index]->setEnabled(false);
         emit moneyChanged();
@@ -632,6 +801,7 @@ void frmUpgrade::Command6_Click(int index)
 void frmUpgrade::Command7_Click(int index)
 {
     if (index == state_.MouseLevel && index < kMouseSteps && buyNextMouse(state_)) {
+        showMoney();
         showMouseStep();
         Command7[index]->setEnabled(false);
         emit moneyChanged();

@@ -104,6 +104,8 @@ private:
     void showKeyboardStep();
     void showMouseStep();
     void focusFirstUsable(std::initializer_list<QWidget*> candidates);
+    void orderTabStops();
+    void showMoney();
 
     GameState& state_;
     Services& services_;

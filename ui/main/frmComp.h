@@ -22,6 +22,7 @@ class QTimer;
 namespace vostal::ui {
 
 class GraphicalButton;
+class SavedGames;
 class WindowSurface;
 class PictureBox;
 
@@ -55,15 +56,15 @@ public:
     // Shows the whole game state again, as after a load or a new game: the
     // status rows, the clock window's texts, the speed's check mark and the timer.
     void showWholeState();
+    // Saving, loading and the autosave; the window's commands only ask it.
+    SavedGames& savedGames() { return *saves_; }
     // Replaces the running game with the saved one; when the file is refused,
     // shows why and leaves the running game as it was.
     bool loadGame(const QString& path);
     // Writes the running game to path; on failure shows the path and the reason.
     bool saveGame(const QString& path);
     // The file "Сохранить" writes to: the last one saved or loaded, if any.
-    const QString& currentFile() const { return currentFile_; }
-    // The game saved without asking when it ends, in the saves folder.
-    QString autosavePath() const;
+    QString currentFile() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,19 +86,14 @@ private:
     void onLotteryClick();
     void onUpgradeClick();
     void onClockMenu();
-    void onNewGame();
-    void onSave();
-    void onSaveAs();
-    void onLoad();
-    QString savesFolder();
-    void autosave();
+    void onShopTrade();
 
     GameState& state_;
     Services& services_;
     TickPacer pacer_;
     MonotonicClock monotonicNs_;
     QPointer<frmClock> clock_;
-    QString currentFile_;
+    SavedGames* saves_ = nullptr;
 
 public:
     // Controls, named as in the layout.

@@ -6,13 +6,10 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <QTreeView>
 
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace vostal::ui {
 
@@ -29,6 +26,14 @@ QString askPath(QWidget* parent, const QString& folder, QFileDialog::AcceptMode 
     dialog.setAcceptMode(mode);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(kExtension);
+    // The game asks before replacing, once the extension is added: Qt would ask
+    // about the name as typed.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // With the last write of each file beside it, and when loading the newest first,
+    // so the evening before is at the top among the autosaves.
+    dialog.setViewMode(QFileDialog::Detail);
+    if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView")); files && !saving)
+        files->sortByColumn(3, Qt::DescendingOrder);
     // Qt's own labels are English unless its translations are installed.
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
@@ -85,38 +90,6 @@ QString withSavedGameExtension(const QString& path)
     if (QFileInfo(path).suffix().compare(kExtension, Qt::CaseInsensitive) == 0)
         return path;
     return path + QLatin1Char('.') + kExtension;
-}
-
-QString makeFolder(const QString& folder)
-{
-    const QFileInfo info(folder);
-    if (info.exists() && !info.isDir())
-        return QString::fromLocal8Bit(std::strerror(ENOTDIR));
-    if (QDir().mkpath(folder))
-        return {};
-    // QDir says only that it failed; the system says why.
-    errno = 0;
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return QString::fromLocal8Bit(std::strerror(EIO));
-}
-
-QString writeFileSafely(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    // Unbuffered, so a write cut short (disk full, file size limit) is seen
-    // here: QSaveFile's commit does not always report a failed final flush,
-    // and would then put the truncated file in place of the earlier one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
 }
 
 } // namespace vostal::ui

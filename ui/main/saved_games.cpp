@@ -99,7 +99,7 @@ void SavedGames::askSave()
     if (currentFile_.isEmpty())
         askSaveAs();
     else
-        save(currentFile());
+        saveNative(currentFile_);
 }
 
 void SavedGames::askSaveAs()
@@ -112,7 +112,7 @@ void SavedGames::askSaveAs()
     const QByteArray native = QFile::encodeName(file);
     if (!replaceAllowed(file, native))
         return;
-    if (save(file))
+    if (saveNative(native))
         currentFile_ = native;
 }
 
@@ -161,15 +161,20 @@ bool SavedGames::loadNative(const QByteArray& path)
     return true;
 }
 
-// A save the reader would refuse is not written: it would be lost all the same.
 bool SavedGames::save(const QString& path)
+{
+    return saveNative(QFile::encodeName(path));
+}
+
+// A save the reader would refuse is not written: it would be lost all the same.
+bool SavedGames::saveNative(const QByteArray& path)
 {
     const SavedGame game = takeSavedGame(state_);
     const std::string text = writeSavedGame(game, state_);
     QString reason;
     if (text.size() > kSavedGameMaxBytes)
         reason = QStringLiteral("сохранение вышло больше 64 КиБ: в каталоге товаров слишком длинные названия");
-    else if (const int error = services_.disk.write(QFile::encodeName(path), QByteArray::fromStdString(text), true))
+    else if (const int error = services_.disk.write(path, QByteArray::fromStdString(text), true))
         reason = failureText(error);
     if (reason.isEmpty()) {
         kept_ = game;
@@ -177,7 +182,7 @@ bool SavedGames::save(const QString& path)
     }
     showFailure(QStringLiteral("Не удаётся сохранить игру в файл:\n%1\n\nПричина: %2.\n\nИгра продолжается; файл, "
                                "если он уже был, остался прежним.")
-                    .arg(QDir::toNativeSeparators(path), reason));
+                    .arg(shown(path), reason));
     return false;
 }
 

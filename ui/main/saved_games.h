@@ -74,6 +74,7 @@ signals:
     void gameReplaced();
 
 private:
+    bool saveNative(const QByteArray& path);
     void startSession(bool startedByPlayer);
     void writeAutosave(const SavedGame& game, int64_t nowMs);
     void takeOutcomes(bool exiting);

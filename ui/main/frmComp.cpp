@@ -531,7 +531,8 @@ void frmComp::closeEvent(QCloseEvent* event)
     if (clock_)
         clock_->close();
     event->accept();
-    QCoreApplication::exit(kept ? 0 : 1);
+    exitStatus_ = kept ? 0 : 1;
+    QCoreApplication::exit(*exitStatus_);
 }
 
 } // namespace vostal::ui

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -52,6 +53,10 @@ public:
 
     // Ends the program: every window closes with this one.
     void endProgram();
+    // Once the window has closed: the program's exit status (1 when the play could
+    // not be written). An ending asked for before the event loop runs (a signal
+    // while start-up's message box is open) is seen here.
+    std::optional<int> exitStatus() const { return exitStatus_; }
 
     // Shows the whole game state again, as after a load or a new game: the
     // status rows, the clock window's texts, the speed's check mark and the timer.
@@ -94,6 +99,7 @@ private:
     MonotonicClock monotonicNs_;
     QPointer<frmClock> clock_;
     SavedGames* saves_ = nullptr;
+    std::optional<int> exitStatus_;
 
 public:
     // Controls, named as in the layout.

@@ -57,6 +57,8 @@ int runGame(const QString& applicationFolder, const QByteArray& savedGame)
     GameLauncher launcher(state, system, services);
     if (!launcher.start(savedGame))
         return 1;
+    if (const auto status = launcher.mainWindow()->exitStatus())
+        return *status;
     return QApplication::exec();
 }
 

@@ -254,6 +254,23 @@ private slots:
         QVERIFY(p.fakes.messages.shown[1].text.contains("Причина: диск доступен только для чтения."));
     }
 
+    // A load replaces the game: what the clock did since the last write goes to
+    // the outgoing session's file first.
+    void aLoadWritesTheOutgoingSessionFirst()
+    {
+        Play p;
+        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.state).c_str());
+        p.chooseSpeed(0);
+        p.runFor(10'000);
+        const QByteArray beforeLoad = fileBytes(p.inSaves(kFirstName));
+        const SavedGame outgoing = takeSavedGame(p.game.state);
+        QVERIFY(p.window.loadGame(p.inSaves("вечер.vostal")));
+        p.window.savedGames().finishWrites();
+        QCOMPARE(fileBytes(p.inSaves(kFirstName)), QByteArray::fromStdString(writeSavedGame(outgoing, p.game.state)));
+        QVERIFY(fileBytes(p.inSaves(kFirstName)) != beforeLoad);
+        QCOMPARE(p.autosaves(), (QStringList{kFirstName, "autosave 2026-12-16 21.05.10.vostal"}));
+    }
+
     // At the end no box can be shown: the program says so on standard error and in its status.
     void aFailureAtTheEndIsToldByTheStatus()
     {

@@ -46,6 +46,16 @@ void SavedGames::startFirstSession()
     startSession(false);
 }
 
+// The game about to be replaced keeps its last moments in its own autosave, as
+// at an ending.
+void SavedGames::closeSession()
+{
+    const int64_t now = services_.clock.monotonicMs();
+    const SavedGame game = takeSavedGame(state_);
+    if (tracker_.due(game, now, AutosaveOccasion::Exit))
+        writeAutosave(game, now);
+}
+
 void SavedGames::startSession(bool startedByPlayer)
 {
     ++session_;
@@ -87,6 +97,7 @@ void SavedGames::askNewGame()
                                 QString(), MessageButtons::YesNo, MessageIcon::Question);
     if (answer != kMessageYes)
         return;
+    closeSession();
     applySavedGame(newGame(), state_);
     currentFile_.clear();
     kept_ = takeSavedGame(state_);
@@ -153,6 +164,7 @@ bool SavedGames::loadNative(const QByteArray& path)
         showFailure(QString::fromStdString(error->message()));
         return false;
     }
+    closeSession();
     applySavedGame(std::get<SavedGame>(result), state_);
     currentFile_ = path;
     kept_ = takeSavedGame(state_);

@@ -75,6 +75,7 @@ signals:
 
 private:
     bool saveNative(const QByteArray& path);
+    void closeSession();
     void startSession(bool startedByPlayer);
     void writeAutosave(const SavedGame& game, int64_t nowMs);
     void takeOutcomes(bool exiting);

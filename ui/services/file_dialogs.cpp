@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStandardPaths>
@@ -32,8 +33,13 @@ QString askPath(QWidget* parent, const QString& folder, QFileDialog::AcceptMode 
     // With the last write of each file beside it, and when loading the newest first,
     // so the evening before is at the top among the autosaves.
     dialog.setViewMode(QFileDialog::Detail);
-    if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView")); files && !saving)
-        files->sortByColumn(3, Qt::DescendingOrder);
+    if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        // Names and times whole: autosaves differ only in them.
+        files->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        files->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+        if (!saving)
+            files->sortByColumn(3, Qt::DescendingOrder);
+    }
     // Qt's own labels are English unless its translations are installed.
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));

@@ -11,7 +11,7 @@ vostal=$1
 tmp=$(mktemp -d)
 pid=
 cleanup() {
-    [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
+    [ -z "$pid" ] || kill -TERM "$pid" 2>/dev/null || true
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -69,7 +69,7 @@ run() {
     pid=$!
     if ! file=$(started_autosave); then
         fail "vostal $*: no autosave after the load; stderr: $(cat "$tmp/err")"
-        kill -KILL "$pid" 2>/dev/null || true
+        kill -TERM "$pid" 2>/dev/null || true
         pid=
         return
     fi

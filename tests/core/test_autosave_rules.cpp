@@ -94,18 +94,20 @@ private slots:
     {
         QTest::addColumn<std::vector<FolderFile>>("files");
         QTest::addColumn<std::vector<std::string>>("deleted");
-        QTest::newRow("none but the current") << std::vector<FolderFile>{{kNow, atMinute(100)}}
-                                              << std::vector<std::string>{};
+        QTest::newRow("none but the current")
+            << std::vector<FolderFile>{{kNow, atMinute(100)}} << std::vector<std::string>{};
         QTest::newRow("an empty listing") << std::vector<FolderFile>{} << std::vector<std::string>{};
         QTest::newRow("only older ones, fewer than kept")
             << std::vector<FolderFile>{{kA, atMinute(1)}, {kB, atMinute(2)}} << std::vector<std::string>{};
         QTest::newRow("only older ones, more than kept, the current not listed")
             << std::vector<FolderFile>{{kA, atMinute(1)}, {kB, atMinute(2)}, {kC, atMinute(3)}, {kD, atMinute(4)}}
             << std::vector<std::string>{kA};
-        QTest::newRow("several with the current")
-            << std::vector<FolderFile>{{kC, atMinute(3)}, {kNow, atMinute(100)}, {kA, atMinute(1)}, {kD, atMinute(4)},
-                                       {kB, atMinute(2)}}
-            << std::vector<std::string>{kB, kA};
+        QTest::newRow("several with the current") << std::vector<FolderFile>{{kC, atMinute(3)},
+                                                                             {kNow, atMinute(100)},
+                                                                             {kA, atMinute(1)},
+                                                                             {kD, atMinute(4)},
+                                                                             {kB, atMinute(2)}}
+                                                  << std::vector<std::string>{kB, kA};
         QTest::newRow("the current is the oldest by its last write and stays")
             << std::vector<FolderFile>{{kNow, atMinute(0)}, {kA, atMinute(1)}, {kB, atMinute(2)}, {kC, atMinute(3)}}
             << std::vector<std::string>{kA};
@@ -187,21 +189,31 @@ private slots:
         // A step: time in seconds, then t (a game minute), m (money), - (nothing),
         // then the occasion: P (player), T (tick), E (exit); F makes the last write fail.
         QTest::newRow("a start with only the clock running writes nothing, even at exit")
-            << false << "1tT 31tT 61tT 62tE" << "0000";
-        QTest::newRow("a purchase is written at once") << false << "5mP" << "1";
+            << false << "1tT 31tT 61tT 62tE"
+            << "0000";
+        QTest::newRow("a purchase is written at once") << false << "5mP"
+                                                       << "1";
         QTest::newRow("a purchase the player's action missed is written at the tick after the interval")
-            << false << "5mT 29tT 30tT" << "001";
+            << false << "5mT 29tT 30tT"
+            << "001";
         QTest::newRow("after play the clock's changes go at every interval, none between")
-            << false << "1mP 10tT 30tT 31tT 61tT" << "10011";
+            << false << "1mP 10tT 30tT 31tT 61tT"
+            << "10011";
         QTest::newRow("nothing changed, nothing written however long") << false << "1mP 31-T 62-T 400-T 401-E"
-                                                                           << "10000";
-        QTest::newRow("the exit writes what the interval had not yet") << false << "1mP 5tT 6tE" << "101";
-        QTest::newRow("the exit writes nothing that is written") << false << "1mP 2-E" << "10";
-        QTest::newRow("a load or a new game is written at once") << true << "0-P" << "1";
-        QTest::newRow("a loaded game left alone writes nothing more") << true << "0-P 31-T 32-E" << "100";
+                                                                       << "10000";
+        QTest::newRow("the exit writes what the interval had not yet") << false << "1mP 5tT 6tE"
+                                                                       << "101";
+        QTest::newRow("the exit writes nothing that is written") << false << "1mP 2-E"
+                                                                 << "10";
+        QTest::newRow("a load or a new game is written at once") << true << "0-P"
+                                                                 << "1";
+        QTest::newRow("a loaded game left alone writes nothing more") << true << "0-P 31-T 32-E"
+                                                                      << "100";
         QTest::newRow("a failed write is tried again at the interval, not at every tick")
-            << false << "1mP F 2-T 20-T 31-T" << "1-001";
-        QTest::newRow("a failed write is tried again at the exit") << false << "1mP F 2-E" << "1-1";
+            << false << "1mP F 2-T 20-T 31-T"
+            << "1-001";
+        QTest::newRow("a failed write is tried again at the exit") << false << "1mP F 2-E"
+                                                                   << "1-1";
     }
 
     void whenASessionWrites()
@@ -252,7 +264,8 @@ private slots:
         QTest::newRow("path too long") << ENAMETOOLONG << "слишком длинный путь или имя файла";
         QTest::newRow("not found") << ENOENT << "файл или папка не найдены";
         QTest::newRow("input or output") << EIO << "ошибка чтения или записи на диске";
-        QTest::newRow("anything else names the system's number") << EXDEV << "ошибка системы 18 (Invalid cross-device link)";
+        QTest::newRow("anything else names the system's number")
+            << EXDEV << "ошибка системы 18 (Invalid cross-device link)";
     }
 
     void failureReasonsInRussian()
@@ -270,10 +283,10 @@ private slots:
         QTest::addColumn<QString>("problem");
         using Kind = SavedGameFile::Kind;
         QTest::newRow("nothing there") << int(Kind::Missing) << ENOENT << "Файл не найден";
-        QTest::newRow("no permission to look") << int(Kind::Missing) << EACCES
-                                               << "Файл не удаётся прочитать: нет прав доступа к файлу или папке";
-        QTest::newRow("a file in the path") << int(Kind::Missing) << ENOTDIR
-                                            << "Файл не удаётся прочитать: на месте папки в пути стоит файл";
+        QTest::newRow("no permission to look")
+            << int(Kind::Missing) << EACCES << "Файл не удаётся прочитать: нет прав доступа к файлу или папке";
+        QTest::newRow("a file in the path")
+            << int(Kind::Missing) << ENOTDIR << "Файл не удаётся прочитать: на месте папки в пути стоит файл";
         QTest::newRow("a folder") << int(Kind::Folder) << 0 << "Это папка, а не файл";
         QTest::newRow("a pipe") << int(Kind::Other) << 0 << "Это не обычный файл";
         QTest::newRow("a failing disk") << int(Kind::Regular) << EIO

@@ -318,8 +318,8 @@ private slots:
         rlimit small = saved;
         small.rlim_cur = 64;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const int error = DiskSaveFiles().write(QFile::encodeName(folder.filePath("big.vostal")),
-                                                QByteArray(1000, 'x'), true);
+        const int error =
+            DiskSaveFiles().write(QFile::encodeName(folder.filePath("big.vostal")), QByteArray(1000, 'x'), true);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, SIG_DFL);
         QCOMPARE(error, EFBIG);

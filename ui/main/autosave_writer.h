@@ -18,8 +18,8 @@ namespace vostal::ui {
 // One autosave to write: the game's bytes for a session of the game.
 struct AutosaveJob {
     uint64_t session = 0;
-    QByteArray folder;  // the saves folder, the system's bytes
-    LocalTime started;  // names the session's file at its first write
+    QByteArray folder; // the saves folder, the system's bytes
+    LocalTime started; // names the session's file at its first write
     QByteArray bytes;
 };
 

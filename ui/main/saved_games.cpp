@@ -34,7 +34,8 @@ SavedGames::SavedGames(GameState& state, Services& services, QWidget* window)
     // writer is joined before this object goes, and Qt drops calls posted to an
     // object that is gone.
     writer_ = std::make_unique<AutosaveWriter>(services_.disk, [this] {
-        QMetaObject::invokeMethod(this, [this] { takeOutcomes(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { takeOutcomes(false); }, Qt::QueuedConnection);
     });
 }
 
@@ -132,8 +133,8 @@ bool SavedGames::replaceAllowed(const QString& path, const QByteArray& native)
     if (!services_.disk.exists(native))
         return true;
     const int answer = services_.messages.show(
-        window_, QStringLiteral("Такой файл уже есть:\n%1\n\nЗаменить?").arg(QDir::toNativeSeparators(path)),
-        QString(), MessageButtons::YesNo, MessageIcon::Question);
+        window_, QStringLiteral("Такой файл уже есть:\n%1\n\nЗаменить?").arg(QDir::toNativeSeparators(path)), QString(),
+        MessageButtons::YesNo, MessageIcon::Question);
     return answer == kMessageYes;
 }
 
@@ -227,8 +228,8 @@ void SavedGames::writeAutosave(const SavedGame& game, int64_t nowMs)
         sessionStarted_ = services_.clock.localTime();
         sessionNamed_ = true;
     }
-    writer_->submit({session_, QFile::encodeName(services_.files.savesFolder()), sessionStarted_,
-                     QByteArray::fromStdString(text)});
+    writer_->submit(
+        {session_, QFile::encodeName(services_.files.savesFolder()), sessionStarted_, QByteArray::fromStdString(text)});
 }
 
 void SavedGames::finishWrites()

@@ -59,8 +59,7 @@ QuitOnSignals::~QuitOnSignals()
 void QuitOnSignals::readSignal()
 {
     char bytes[16];
-    while (::read(sockets_[1], bytes, sizeof bytes) > 0) {
-    }
+    while (::read(sockets_[1], bytes, sizeof bytes) > 0) {}
     if (onSignal_)
         onSignal_();
 }

@@ -306,7 +306,8 @@ private slots:
         writeFile(f.inHome("saves/autosave-previous.vostal"), "an older one");
         f.game.state.Money = 1001;
         f.window.close();
-        QCOMPARE(fileBytes(f.inHome("saves/autosave.vostal")), QByteArray("Vostal saved game, version 1\nMoney=4242\n"));
+        QCOMPARE(fileBytes(f.inHome("saves/autosave.vostal")),
+                 QByteArray("Vostal saved game, version 1\nMoney=4242\n"));
         QCOMPARE(fileBytes(f.inHome("saves/autosave-previous.vostal")), QByteArray("an older one"));
         QVERIFY(fileBytes(f.inHome("saves/autosave 2026-12-16 21.05.00.vostal"))
                     .startsWith("Vostal saved game, version 1\nMoney=1001\n"));

@@ -23,7 +23,6 @@
 #include <QScreen>
 #include <QTimer>
 
-
 namespace vostal::ui {
 
 namespace {

@@ -11,7 +11,6 @@
 #include <QTranslator>
 #include <QTreeView>
 
-
 namespace vostal::ui {
 
 namespace {

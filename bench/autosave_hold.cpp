@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
@@ -38,6 +40,26 @@ Spread spread(std::vector<double> ms)
 void print(const char* what, const Spread& s)
 {
     std::printf("%-52s median %8.3f ms   99%% %8.3f ms   max %8.3f ms\n", what, s.median, s.p99, s.max);
+}
+
+// The window thread's own processor time: the work, without the waits a busy
+// machine adds when it runs other threads.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+std::string loadAverage()
+{
+    char text[128] = "unknown\n";
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(text, sizeof text, file))
+            std::snprintf(text, sizeof text, "unknown\n");
+        std::fclose(file);
+    }
+    return text;
 }
 
 } // namespace
@@ -66,13 +88,16 @@ int main(int argc, char* argv[])
     saves.finishWrites();
 
     std::vector<double> held;
+    std::vector<double> heldCpu;
     std::vector<double> written;
     QElapsedTimer clock;
     for (int i = 0; i < writes; ++i) {
         game.state.Money -= 1;
+        const double cpuBefore = threadCpuMs();
         clock.start();
         saves.afterPlayerChange();
         held.push_back(double(clock.nsecsElapsed()) / 1e6);
+        heldCpu.push_back(threadCpuMs() - cpuBefore);
         clock.start();
         saves.finishWrites();
         written.push_back(double(clock.nsecsElapsed()) / 1e6);
@@ -80,8 +105,9 @@ int main(int argc, char* argv[])
     std::printf("%d autosaves to %s\n", writes, qPrintable(saves.autosaveFile()));
     std::printf("the first autosave, which starts the writer's thread: %.3f ms\n", firstMs);
     print("window's thread held by one autosave", spread(held));
+    print("  of which the thread's own processor time", spread(heldCpu));
     print("the write on the writer's thread, flushes included", spread(written));
-    std::printf("one tick at the fastest speed: 5 ms\n");
+    std::printf("one tick at the fastest speed: 5 ms; load average %s", loadAverage().c_str());
     std::fflush(stdout);
     return 0;
 }

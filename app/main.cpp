@@ -2,7 +2,7 @@
 #include "ui/services/application.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QByteArray>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +13,8 @@ namespace {
 constexpr const char* kUsage = "Usage: vostal [-h | --help | -v | --version | FILE]\n"
                                "A life simulation of a computer enthusiast (the game is in Russian).\n"
                                "Started without options, it opens the game window;\n"
-                               "with FILE, a saved game (.vostal), it opens with that game loaded.\n"
+                               "with FILE, a saved game (.vostal), it opens with that game loaded;\n"
+                               "a FILE whose name starts with '-' is given after --: vostal -- FILE.\n"
                                "\n"
                                "  -h, --help     print this help and exit\n"
                                "  -v, --version  print the version and exit\n";
@@ -24,15 +25,24 @@ bool isSet(const char* name)
     return value != nullptr && *value != '\0';
 }
 
+// The saved game named on the command line: after "--" whatever it is, else
+// any argument that is no option; nullptr when none is named.
+const char* savedGameArgument(int argc, char* argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--") == 0 && argv[2][0] != '\0')
+        return argv[2];
+    if (argc == 2 && argv[1][0] != '-' && argv[1][0] != '\0')
+        return argv[1];
+    return nullptr;
+}
+
 // The options are answered before QApplication exists, so they work with no display.
 // Returns the exit code, or -1 to start the game.
 int answerOptions(int argc, char* argv[])
 {
-    if (argc == 1)
+    if (argc == 1 || savedGameArgument(argc, argv))
         return -1;
     const char* option = argv[1];
-    if (argc == 2 && option[0] != '-' && option[0] != '\0')
-        return -1; // a saved game to open
     if (argc == 2 && (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0)) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -69,8 +79,12 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // The name's own bytes, taken before Qt reads the arguments: one that is not
+    // valid UTF-8 would not survive a QString.
+    const char* named = savedGameArgument(argc, argv);
+    const QByteArray savedGame = named ? QByteArray(named) : QByteArray();
+
     QApplication app(argc, argv);
     vostal::ui::setUpApplication(app);
-    const QString savedGame = argc == 2 ? QFile::decodeName(argv[1]) : QString();
     return vostal::ui::runGame(QCoreApplication::applicationDirPath(), savedGame);
 }

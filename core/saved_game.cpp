@@ -1,5 +1,6 @@
 #include "saved_game.h"
 
+#include "failure_reasons.h"
 #include "game_clock.h"
 #include "text_encoding.h"
 
@@ -487,31 +488,59 @@ std::variant<SavedGame, SavedGameError> readSavedGame(std::string_view bytes, co
     }
 }
 
-std::variant<SavedGame, SavedGameError> loadSavedGameFile(const std::string& path, const GameState& catalogue)
+std::variant<SavedGame, SavedGameError> readSavedGameFile(const SavedGameFile& file, const std::string& path,
+                                                          const GameState& catalogue)
 {
     const auto failure = [&path](std::string problem) { return SavedGameError{path, 0, std::move(problem)}; };
-    std::error_code error;
-    const std::filesystem::path file(path);
-    const auto status = std::filesystem::status(file, error);
-    if (!std::filesystem::exists(status))
+    using Kind = SavedGameFile::Kind;
+    // Permission or a file in the path's way is no "not found".
+    if (file.kind == Kind::Missing && (file.error == 0 || file.error == ENOENT))
         return failure("Файл не найден");
-    if (std::filesystem::is_directory(status))
+    if (file.kind == Kind::Folder)
         return failure("Это папка, а не файл");
-    if (!std::filesystem::is_regular_file(status))
+    if (file.kind == Kind::Other)
         return failure("Это не обычный файл");
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (!error && size > kSavedGameMaxBytes)
-        return failure(tooLargeProblem(size));
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return failure(std::string("Файл не удаётся открыть: ") + std::strerror(errno));
+    if (file.error != 0)
+        return failure("Файл не удаётся прочитать: " + failureReason(file.error));
+    if (file.size > kSavedGameMaxBytes)
+        return failure(tooLargeProblem(file.size));
+    return readSavedGame(file.bytes, path, catalogue);
+}
+
+std::variant<SavedGame, SavedGameError> loadSavedGameFile(const std::string& path, const GameState& catalogue)
+{
+    using Kind = SavedGameFile::Kind;
+    SavedGameFile file;
+    std::error_code error;
+    const std::filesystem::path where(path);
+    const auto status = std::filesystem::status(where, error);
+    if (!std::filesystem::exists(status)) {
+        file.kind = Kind::Missing;
+        file.error = error ? error.value() : ENOENT;
+        return readSavedGameFile(file, path, catalogue);
+    }
+    if (std::filesystem::is_directory(status))
+        file.kind = Kind::Folder;
+    else if (!std::filesystem::is_regular_file(status))
+        file.kind = Kind::Other;
+    else
+        file.size = std::filesystem::file_size(where, error);
+    if (file.kind != Kind::Regular || file.size > kSavedGameMaxBytes)
+        return readSavedGameFile(file, path, catalogue);
+    errno = 0;
+    std::ifstream in(where, std::ios::binary);
+    if (!in) {
+        file.error = errno != 0 ? errno : EIO;
+        return readSavedGameFile(file, path, catalogue);
+    }
     // The file may have grown since it was measured: read one byte past the limit at most.
-    std::string bytes(kSavedGameMaxBytes + 1, '\0');
-    in.read(bytes.data(), std::streamsize(bytes.size()));
+    file.bytes.assign(kSavedGameMaxBytes + 1, '\0');
+    in.read(file.bytes.data(), std::streamsize(file.bytes.size()));
     if (in.bad())
-        return failure(std::string("Файл не удаётся прочитать: ") + std::strerror(errno));
-    bytes.resize(std::size_t(in.gcount()));
-    return readSavedGame(bytes, path, catalogue);
+        file.error = errno != 0 ? errno : EIO;
+    file.bytes.resize(std::size_t(in.gcount()));
+    file.size = std::max<std::uintmax_t>(file.size, file.bytes.size());
+    return readSavedGameFile(file, path, catalogue);
 }
 
 } // namespace vostal

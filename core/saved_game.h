@@ -60,6 +60,21 @@ std::string writeSavedGame(const SavedGame& game, const GameState& catalogue);
 std::variant<SavedGame, SavedGameError> readSavedGame(std::string_view bytes, const std::string& path,
                                                       const GameState& catalogue);
 
+// What looking at a save's file found, however it was read: the system's error
+// number (0 when none), what the path is, its size and its bytes (at most one
+// past kSavedGameMaxBytes; a larger file is not read).
+struct SavedGameFile {
+    enum class Kind { Regular, Folder, Other, Missing };
+    int error = 0;
+    Kind kind = Kind::Regular;
+    std::uintmax_t size = 0;
+    std::string bytes;
+};
+
+// The game in the file, or why it is refused, in the player's words.
+std::variant<SavedGame, SavedGameError> readSavedGameFile(const SavedGameFile& file, const std::string& path,
+                                                          const GameState& catalogue);
+
 // Opens the file at path and reads it as above; a file over kSavedGameMaxBytes
 // is refused before it is read.
 std::variant<SavedGame, SavedGameError> loadSavedGameFile(const std::string& path, const GameState& catalogue);

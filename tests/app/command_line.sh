@@ -40,6 +40,8 @@ check 2 "" "vostal: unexpected argument ''" "$usage" ""
 nodisplay="vostal: the game needs a graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)"
 check 1 "" "$nodisplay" ""
 check 1 "" "$nodisplay" "" evening.vostal
+check 1 "" "$nodisplay" "" -- -x.vostal
+check 2 "" "vostal: unknown option '--'" "$usage" --
 
 [ "$failures" -eq 0 ] || exit 1
 echo "OK: vostal's options with no display"

@@ -5,14 +5,17 @@
 // modal box, a real sound or the time of day.
 
 #include "core/random_source.h"
+#include "ui/services/clock.h"
 #include "ui/services/file_dialogs.h"
 #include "ui/services/message_boxes.h"
+#include "ui/services/save_files.h"
 #include "ui/services/services.h"
 #include "ui/services/sound_player.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -102,13 +105,60 @@ private:
     }
 };
 
+// The saves folder of a test: real files in the test's temporary folder, not
+// flushed to the disk (tests write thousands), and writes that fail on demand
+// with the system's error number, as a full disk or a read-only one would.
+// Called from the autosave's thread as well, hence the atomics.
+class FakeSaveFiles final : public ui::SaveFiles {
+public:
+    std::atomic<int> failWritesWith{0};
+    std::atomic<int> writes{0}; // writes tried, failed ones too
+
+    int makeFolder(const QByteArray& folder) override { return disk_.makeFolder(folder); }
+    int write(const QByteArray& path, const QByteArray& bytes, bool replace) override
+    {
+        ++writes;
+        if (const int error = failWritesWith.load())
+            return error;
+        return disk_.write(path, bytes, replace);
+    }
+    SavedGameFile read(const QByteArray& path, qsizetype maxBytes) override { return disk_.read(path, maxBytes); }
+    bool exists(const QByteArray& path) override { return disk_.exists(path); }
+    int list(const QByteArray& folder, std::vector<FolderFile>& files) override { return disk_.list(folder, files); }
+    int remove(const QByteArray& path) override { return disk_.remove(path); }
+
+private:
+    ui::DiskSaveFiles disk_{false};
+};
+
+// Real time as the test sets it; the wall clock starts at 16.12.2026 21:05:00.
+class FakeClock final : public ui::Clock {
+public:
+    int64_t nowMs = 1'000'000;
+    LocalTime local{2026, 12, 16, 21, 5, 0};
+
+    int64_t monotonicMs() override { return nowMs; }
+    LocalTime localTime() override { return local; }
+    // Both clocks move on; the wall clock within its day.
+    void advance(int64_t ms)
+    {
+        nowMs += ms;
+        int seconds = local.hour * 3600 + local.minute * 60 + local.second + int(ms / 1000);
+        local.hour = seconds / 3600 % 24;
+        local.minute = seconds / 60 % 60;
+        local.second = seconds % 60;
+    }
+};
+
 // One set of fakes, bundled as the windows expect them.
 struct FakeServices {
     RecordingMessageBoxes messages;
     ScriptedRandom random;
     RecordingSoundPlayer sounds;
     FakeFileDialogs files;
-    ui::Services services{messages, random, sounds, files};
+    FakeSaveFiles disk;
+    FakeClock clock;
+    ui::Services services{messages, random, sounds, files, disk, clock};
 };
 
 } // namespace vostal::test

@@ -291,28 +291,32 @@ private slots:
         MenuFixture f;
         f.game.state.Money = 31337;
         f.window.close();
-        const QByteArray autosave = fileBytes(f.inHome("saves/autosave.vostal"));
+        const QByteArray autosave = fileBytes(f.inHome("saves/autosave 2026-12-16 21.05.00.vostal"));
         QVERIFY2(autosave.startsWith("Vostal saved game, version 1\nMoney=31337\n"), autosave.constData());
         QVERIFY(f.game.fakes.messages.shown.empty());
     }
 
-    // A start is a new game: closing it at once must not lose the autosave before it.
-    void theAutosaveBeforeStaysBesideTheNewOne()
+    // The autosaves of earlier versions are the player's evenings too: a session
+    // writes beside them and never touches them.
+    void earlierVersionsAutosavesStay()
     {
         MenuFixture f;
         QDir().mkpath(f.inHome("saves"));
         writeFile(f.inHome("saves/autosave.vostal"), "Vostal saved game, version 1\nMoney=4242\n");
         writeFile(f.inHome("saves/autosave-previous.vostal"), "an older one");
-        f.game.state.Money = 1000;
+        f.game.state.Money = 1001;
         f.window.close();
-        QCOMPARE(fileBytes(f.inHome("saves/autosave-previous.vostal")),
+        QCOMPARE(fileBytes(f.inHome("saves/autosave.vostal")),
                  QByteArray("Vostal saved game, version 1\nMoney=4242\n"));
-        QVERIFY(fileBytes(f.inHome("saves/autosave.vostal")).startsWith("Vostal saved game, version 1\nMoney=1000\n"));
+        QCOMPARE(fileBytes(f.inHome("saves/autosave-previous.vostal")), QByteArray("an older one"));
+        QVERIFY(fileBytes(f.inHome("saves/autosave 2026-12-16 21.05.00.vostal"))
+                    .startsWith("Vostal saved game, version 1\nMoney=1001\n"));
     }
 
     void anAutosaveThatFailsNeverBlocksTheEnd()
     {
         MenuFixture f;
+        f.game.state.Money = 5;
         writeFile(f.inHome("saves"), "a file where the folder should be");
         f.window.mnExit->trigger();
         QVERIFY(!f.window.isVisible());

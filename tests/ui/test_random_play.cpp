@@ -30,7 +30,8 @@ private slots:
         QFETCH(uint, seed);
         test::StartedGame game;
         test::SeededRandom random(seed);
-        ui::Services services{game.fakes.messages, random, game.fakes.sounds, game.fakes.files};
+        ui::Services services{game.fakes.messages, random,          game.fakes.sounds,
+                              game.fakes.files,    game.fakes.disk, game.fakes.clock};
         ui::frmComp window(game.state, services);
         window.Timer1->stop();
         window.show();

@@ -3,8 +3,8 @@
 #include "core/game_clock.h"
 #include "core/saved_game.h"
 #include "ui/lottery/frmLoto.h"
+#include "ui/main/saved_games.h"
 #include "ui/services/controls.h"
-#include "ui/services/file_dialogs.h"
 #include "ui/services/look.h"
 #include "ui/services/twips.h"
 #include "ui/shop/frmUpgrade.h"
@@ -12,9 +12,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -24,8 +22,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
-
-#include <cstdio>
 
 namespace vostal::ui {
 
@@ -186,10 +182,13 @@ frmComp::frmComp(GameState& state, Services& services, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    saves_ = new SavedGames(state_, services_, this);
+    connect(saves_, &SavedGames::gameReplaced, this, &frmComp::showWholeState);
     buildControls();
     buildMenus();
     fillLists();
     load();
+    saves_->startFirstSession();
 }
 
 frmComp::~frmComp() = default;
@@ -275,10 +274,10 @@ void frmComp::buildMenus()
     mnLoad = addCommand(mnGame, "mnLoad", "Загрузить", QKeySequence(Qt::Key_F6));
     mnGame->addSeparator()->setObjectName(QStringLiteral("mn_1"));
     mnExit = addCommand(mnGame, "mnExit", "Выход");
-    connect(mnNew, &QAction::triggered, this, &frmComp::onNewGame);
-    connect(mnSave, &QAction::triggered, this, &frmComp::onSave);
-    connect(mnSaveAs, &QAction::triggered, this, &frmComp::onSaveAs);
-    connect(mnLoad, &QAction::triggered, this, &frmComp::onLoad);
+    connect(mnNew, &QAction::triggered, saves_, &SavedGames::askNewGame);
+    connect(mnSave, &QAction::triggered, saves_, &SavedGames::askSave);
+    connect(mnSaveAs, &QAction::triggered, saves_, &SavedGames::askSaveAs);
+    connect(mnLoad, &QAction::triggered, saves_, &SavedGames::askLoad);
     connect(mnExit, &QAction::triggered, this, &frmComp::endProgram);
     // A shortcut of an action seen only in a hidden menu bar does not fire; held
     // by the window too, F2, F5 and F6 work whenever the window is active, and
@@ -368,6 +367,8 @@ void frmComp::Timer1_Timer()
     const int due = pacer_.ticksDue(monotonicNs_());
     for (int i = 0; i < due; ++i)
         clockTick();
+    if (due > 0)
+        saves_->afterTick();
 }
 
 // The clock window is built when first shown, filled from the game state then,
@@ -451,6 +452,7 @@ void frmComp::onTimeSpeedChosen(int index)
     mnt[static_cast<std::size_t>(index)]->setChecked(true);
     setClockInterval(timerIntervalMs(state_.TimeSpeed));
     clockTick();
+    saves_->afterPlayerChange();
 }
 
 void frmComp::onLotteryClick()
@@ -467,8 +469,15 @@ void frmComp::onLotteryClick()
 void frmComp::onUpgradeClick()
 {
     frmUpgrade shop(state_, services_, *this);
-    connect(&shop, &frmUpgrade::moneyChanged, this, &frmComp::writeMoneyRow);
+    connect(&shop, &frmUpgrade::moneyChanged, this, &frmComp::onShopTrade);
     shop.exec();
+}
+
+// A purchase or a sale: shown, and written to the autosave at once.
+void frmComp::onShopTrade()
+{
+    writeMoneyRow();
+    saves_->afterPlayerChange();
 }
 
 void frmComp::onClockMenu()
@@ -478,86 +487,19 @@ void frmComp::onClockMenu()
     clock.raise();
 }
 
-void frmComp::onNewGame()
-{
-    const int answer =
-        services_.messages.show(this, QStringLiteral("Начать новую игру? Несохранённая игра будет потеряна."),
-                                QString(), MessageButtons::YesNo, MessageIcon::Question);
-    if (answer != kMessageYes)
-        return;
-    applySavedGame(newGame(), state_);
-    currentFile_.clear();
-    showWholeState();
-}
-
-void frmComp::onSave()
-{
-    if (currentFile_.isEmpty())
-        onSaveAs();
-    else
-        saveGame(currentFile_);
-}
-
-void frmComp::onSaveAs()
-{
-    const QString path = services_.files.askSavePath(this, savesFolder());
-    if (path.isEmpty())
-        return;
-    const QString file = withSavedGameExtension(path);
-    if (saveGame(file))
-        currentFile_ = file;
-}
-
-void frmComp::onLoad()
-{
-    const QString path = services_.files.askOpenPath(this, savesFolder());
-    if (!path.isEmpty())
-        loadGame(path);
-}
-
-// The saves folder, created when first needed; a failure is told, and the
-// dialog then opens wherever the desktop puts it.
-QString frmComp::savesFolder()
-{
-    const QString folder = services_.files.savesFolder();
-    if (const QString reason = makeFolder(folder); !reason.isEmpty())
-        services_.messages.show(this,
-                                QStringLiteral("Не удаётся создать папку для сохранённых игр:\n%1\n\nПричина: %2.")
-                                    .arg(QDir::toNativeSeparators(folder), reason),
-                                QString(), MessageButtons::Ok, MessageIcon::Critical);
-    return folder;
-}
-
 bool frmComp::loadGame(const QString& path)
 {
-    const auto result = loadSavedGameFile(QFile::encodeName(path).toStdString(), state_);
-    if (const auto* error = std::get_if<SavedGameError>(&result)) {
-        services_.messages.show(this, QString::fromStdString(error->message()), QString(), MessageButtons::Ok,
-                                MessageIcon::Critical);
-        return false;
-    }
-    applySavedGame(std::get<SavedGame>(result), state_);
-    currentFile_ = path;
-    showWholeState();
-    return true;
+    return saves_->load(path);
 }
 
-// A save the reader would refuse is not written: it would be lost all the same.
 bool frmComp::saveGame(const QString& path)
 {
-    const std::string text = writeSavedGame(takeSavedGame(state_), state_);
-    QString reason = text.size() > kSavedGameMaxBytes
-                         ? QStringLiteral("сохранение вышло больше 64 КиБ: в каталоге товаров слишком длинные названия")
-                         : writeFileSafely(path, QByteArray::fromStdString(text));
-    if (reason.isEmpty())
-        return true;
-    services_.messages.show(
-        this,
-        QStringLiteral("Не удаётся сохранить игру в файл:\n%1\n\nПричина: %2.\n\nИгра продолжается; файл, если он "
-                       "уже был, остался прежним.")
-            .arg(QDir::toNativeSeparators(path), reason),
-        QString(), MessageButtons::Ok, MessageIcon::Critical);
-    return false;
+    return saves_->save(path);
+}
+
+QString frmComp::currentFile() const
+{
+    return saves_->currentFile();
 }
 
 void frmComp::showWholeState()
@@ -575,43 +517,21 @@ void frmComp::showWholeState()
     clock_->setMinutes(QString::fromStdString(minutesText(state_.Time)));
 }
 
-QString frmComp::autosavePath() const
-{
-    return QDir(services_.files.savesFolder()).filePath(QStringLiteral("autosave.vostal"));
-}
-
-// Nothing may stop the game from ending: a failure is only reported. A start is
-// always a new game, so starting and closing at once would replace the evening's
-// autosave: the one before stays beside it as autosave-previous.vostal.
-void frmComp::autosave()
-{
-    const QString path = autosavePath();
-    QString reason = makeFolder(services_.files.savesFolder());
-    if (reason.isEmpty() && QFile::exists(path)) {
-        const QString previous =
-            QDir(services_.files.savesFolder()).filePath(QStringLiteral("autosave-previous.vostal"));
-        QFile::remove(previous);
-        QFile::rename(path, previous);
-    }
-    if (reason.isEmpty())
-        reason = writeFileSafely(path, QByteArray::fromStdString(writeSavedGame(takeSavedGame(state_), state_)));
-    if (!reason.isEmpty())
-        std::fprintf(stderr, "vostal: could not save the game to %s: %s\n", qPrintable(QDir::toNativeSeparators(path)),
-                     qPrintable(reason));
-}
-
 void frmComp::endProgram()
 {
     close();
 }
 
+// Every ending comes here (the close box, "Выход", a signal to end): the play
+// is written before the program goes, and the exit status says whether it was.
 void frmComp::closeEvent(QCloseEvent* event)
 {
-    autosave();
+    const bool kept = saves_->atExit();
     if (clock_)
         clock_->close();
     event->accept();
-    QCoreApplication::quit();
+    exitStatus_ = kept ? 0 : 1;
+    QCoreApplication::exit(*exitStatus_);
 }
 
 } // namespace vostal::ui

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -22,6 +23,7 @@ class QTimer;
 namespace vostal::ui {
 
 class GraphicalButton;
+class SavedGames;
 class WindowSurface;
 class PictureBox;
 
@@ -51,19 +53,23 @@ public:
 
     // Ends the program: every window closes with this one.
     void endProgram();
+    // Once the window has closed: the program's exit status (1 when the play could
+    // not be written). An ending asked for before the event loop runs (a signal
+    // while start-up's message box is open) is seen here.
+    std::optional<int> exitStatus() const { return exitStatus_; }
 
     // Shows the whole game state again, as after a load or a new game: the
     // status rows, the clock window's texts, the speed's check mark and the timer.
     void showWholeState();
+    // Saving, loading and the autosave; the window's commands only ask it.
+    SavedGames& savedGames() { return *saves_; }
     // Replaces the running game with the saved one; when the file is refused,
     // shows why and leaves the running game as it was.
     bool loadGame(const QString& path);
     // Writes the running game to path; on failure shows the path and the reason.
     bool saveGame(const QString& path);
     // The file "Сохранить" writes to: the last one saved or loaded, if any.
-    const QString& currentFile() const { return currentFile_; }
-    // The game saved without asking when it ends, in the saves folder.
-    QString autosavePath() const;
+    QString currentFile() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,19 +91,15 @@ private:
     void onLotteryClick();
     void onUpgradeClick();
     void onClockMenu();
-    void onNewGame();
-    void onSave();
-    void onSaveAs();
-    void onLoad();
-    QString savesFolder();
-    void autosave();
+    void onShopTrade();
 
     GameState& state_;
     Services& services_;
     TickPacer pacer_;
     MonotonicClock monotonicNs_;
     QPointer<frmClock> clock_;
-    QString currentFile_;
+    SavedGames* saves_ = nullptr;
+    std::optional<int> exitStatus_;
 
 public:
     // Controls, named as in the layout.

@@ -2,13 +2,16 @@
 
 #include "core/startup.h"
 #include "ui/main/frmComp.h"
+#include "ui/main/saved_games.h"
 #include "ui/services/file_dialogs.h"
 #include "ui/services/message_boxes.h"
 #include "ui/services/qt_system_access.h"
+#include "ui/services/quit_signals.h"
 #include "ui/services/sound_player.h"
 #include "ui/services/system_random.h"
 
 #include <QApplication>
+#include <QFile>
 
 namespace vostal::ui {
 
@@ -21,6 +24,11 @@ GameLauncher::~GameLauncher() = default;
 
 bool GameLauncher::start(const QString& savedGame)
 {
+    return start(QFile::encodeName(savedGame));
+}
+
+bool GameLauncher::start(const QByteArray& savedGame)
+{
     if (const auto error = Main(state_, system_)) {
         services_.messages.show(nullptr, QString::fromStdString(error->message()), QString(), MessageButtons::Ok,
                                 MessageIcon::Critical);
@@ -28,13 +36,16 @@ bool GameLauncher::start(const QString& savedGame)
     }
     mainWindow_ = std::make_unique<frmComp>(state_, services_);
     mainWindow_->show();
+    // Before the saved game is opened: from its first autosave on, an ending keeps the play.
+    quitOnSignals_ = std::make_unique<QuitOnSignals>([window = mainWindow_.get()] { window->endProgram(); });
     if (!savedGame.isEmpty())
-        mainWindow_->loadGame(savedGame);
+        mainWindow_->savedGames().loadNative(savedGame);
     return true;
 }
 
-int runGame(const QString& applicationFolder, const QString& savedGame)
+int runGame(const QString& applicationFolder, const QByteArray& savedGame)
 {
+    ignoreFileSizeSignal();
     QtSystemAccess system(applicationFolder);
     QtMessageBoxes messages;
     SystemRandom random;
@@ -46,6 +57,8 @@ int runGame(const QString& applicationFolder, const QString& savedGame)
     GameLauncher launcher(state, system, services);
     if (!launcher.start(savedGame))
         return 1;
+    if (const auto status = launcher.mainWindow()->exitStatus())
+        return *status;
     return QApplication::exec();
 }
 

@@ -4,6 +4,7 @@
 #include "core/system_access.h"
 #include "ui/services/services.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -11,6 +12,7 @@
 namespace vostal::ui {
 
 class frmComp;
+class QuitOnSignals;
 
 // Start-up as the player sees it: fill the game state, then either show the
 // main window or, when the catalogue cannot be read, only the message why.
@@ -23,6 +25,9 @@ public:
     // With a saved game named, the window opens with it loaded, or, when the
     // file is refused, with a new game after the message why.
     bool start(const QString& savedGame = {});
+    // The same with the saved game's path in the system's bytes, as the command
+    // line gives it, so a name that is not valid UTF-8 opens too.
+    bool start(const QByteArray& savedGame);
     frmComp* mainWindow() const { return mainWindow_.get(); }
 
 private:
@@ -30,12 +35,15 @@ private:
     SystemAccess& system_;
     Services& services_;
     std::unique_ptr<frmComp> mainWindow_;
+    std::unique_ptr<QuitOnSignals> quitOnSignals_;
 };
 
 // The whole game once QApplication stands with the game's look: the real
 // services, the start-up and the event loop; returns the exit code. main() runs
 // it, and so does the start-up benchmark, so both measure the same code.
-// applicationFolder: the folder of the game binary; savedGame: a save to open, if any.
-int runGame(const QString& applicationFolder, const QString& savedGame = {});
+// applicationFolder: the folder of the game binary; savedGame: a save to open, if
+// any, in the system's bytes. A signal to end (SIGTERM, SIGHUP, SIGINT) ends the
+// game as its close box does.
+int runGame(const QString& applicationFolder, const QByteArray& savedGame = {});
 
 } // namespace vostal::ui

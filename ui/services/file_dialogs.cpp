@@ -4,15 +4,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTranslator>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
+#include <QTreeView>
 
 namespace vostal::ui {
 
@@ -29,6 +26,19 @@ QString askPath(QWidget* parent, const QString& folder, QFileDialog::AcceptMode 
     dialog.setAcceptMode(mode);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(kExtension);
+    // The game asks before replacing, once the extension is added: Qt would ask
+    // about the name as typed.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // With the last write of each file beside it, and when loading the newest first,
+    // so the evening before is at the top among the autosaves.
+    dialog.setViewMode(QFileDialog::Detail);
+    if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        // Names and times whole: autosaves differ only in them.
+        files->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        files->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+        if (!saving)
+            files->sortByColumn(3, Qt::DescendingOrder);
+    }
     // Qt's own labels are English unless its translations are installed.
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
@@ -85,38 +95,6 @@ QString withSavedGameExtension(const QString& path)
     if (QFileInfo(path).suffix().compare(kExtension, Qt::CaseInsensitive) == 0)
         return path;
     return path + QLatin1Char('.') + kExtension;
-}
-
-QString makeFolder(const QString& folder)
-{
-    const QFileInfo info(folder);
-    if (info.exists() && !info.isDir())
-        return QString::fromLocal8Bit(std::strerror(ENOTDIR));
-    if (QDir().mkpath(folder))
-        return {};
-    // QDir says only that it failed; the system says why.
-    errno = 0;
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return QString::fromLocal8Bit(std::strerror(EIO));
-}
-
-QString writeFileSafely(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    // Unbuffered, so a write cut short (disk full, file size limit) is seen
-    // here: QSaveFile's commit does not always report a failed final flush,
-    // and would then put the truncated file in place of the earlier one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
 }
 
 } // namespace vostal::ui

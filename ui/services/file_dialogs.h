@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 class QWidget;
@@ -38,13 +37,5 @@ QString savedGameFilter();
 
 // The path with ".vostal" added when the player left the extension out.
 QString withSavedGameExtension(const QString& path);
-
-// Creates the folder and its parents; returns an empty text, or why it failed.
-QString makeFolder(const QString& folder);
-
-// Writes the bytes to path through a temporary file renamed over it, so a
-// failed or interrupted write leaves the earlier file whole. Returns an empty
-// text, or the system's reason for the failure.
-QString writeFileSafely(const QString& path, const QByteArray& bytes);
 
 } // namespace vostal::ui

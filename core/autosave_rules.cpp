@@ -1,0 +1,135 @@
+#include "autosave_rules.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vostal {
+
+namespace {
+
+constexpr std::string_view kPrefix = "autosave ";
+constexpr std::string_view kExtension = ".vostal";
+// "2026-12-16 23.42.07": the digits and the separators between them.
+constexpr std::string_view kStampShape = "0000-00-00 00.00.00";
+
+bool matchesStamp(std::string_view text)
+{
+    if (text.size() != kStampShape.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kStampShape[i] == '0' ? !digit : text[i] != kStampShape[i])
+            return false;
+    }
+    return true;
+}
+
+// " (N)" with N from 2 on, no leading zero.
+bool matchesAttempt(std::string_view text)
+{
+    if (text.empty())
+        return true;
+    if (text.size() < 4 || text.substr(0, 2) != " (" || text.back() != ')')
+        return false;
+    const std::string_view number = text.substr(2, text.size() - 3);
+    if (number.size() > 4 || number.front() == '0')
+        return false;
+    if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    return number != "1";
+}
+
+} // namespace
+
+std::string autosaveName(const LocalTime& started, int attempt)
+{
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d.%02d.%02d", started.year, started.month, started.day,
+                  started.hour, started.minute, started.second);
+    std::string name = std::string(kPrefix) + stamp;
+    if (attempt > 1)
+        name += " (" + std::to_string(attempt) + ")";
+    return name + std::string(kExtension);
+}
+
+bool isAutosaveName(std::string_view name)
+{
+    if (name.size() < kPrefix.size() + kStampShape.size() + kExtension.size())
+        return false;
+    if (name.substr(0, kPrefix.size()) != kPrefix || name.substr(name.size() - kExtension.size()) != kExtension)
+        return false;
+    name.remove_prefix(kPrefix.size());
+    name.remove_suffix(kExtension.size());
+    return matchesStamp(name.substr(0, kStampShape.size())) && matchesAttempt(name.substr(kStampShape.size()));
+}
+
+std::vector<std::string> autosavesToDelete(const std::vector<FolderFile>& files, std::string_view current,
+                                           std::size_t keep)
+{
+    std::vector<const FolderFile*> others;
+    bool currentThere = false;
+    for (const FolderFile& file : files) {
+        if (file.name == current)
+            currentThere = true;
+        else if (isAutosaveName(file.name))
+            others.push_back(&file);
+    }
+    // The current file holds one of the places it keeps.
+    const std::size_t othersKept = keep > std::size_t(currentThere) ? keep - std::size_t(currentThere) : 0;
+    if (others.size() <= othersKept)
+        return {};
+    std::sort(others.begin(), others.end(), [](const FolderFile* a, const FolderFile* b) {
+        if (a->modifiedNs != b->modifiedNs)
+            return a->modifiedNs > b->modifiedNs;
+        return a->name > b->name;
+    });
+    std::vector<std::string> doomed;
+    for (std::size_t i = othersKept; i < others.size(); ++i)
+        doomed.push_back(others[i]->name);
+    return doomed;
+}
+
+GameChange compareGames(const SavedGame& before, const SavedGame& after)
+{
+    SavedGame sameClock = after;
+    sameClock.Time = before.Time;
+    if (!(sameClock == before))
+        return GameChange::Play;
+    const GameTime& a = before.Time;
+    const GameTime& b = after.Time;
+    const bool sameTime = a.GameYear == b.GameYear && a.GameMonth == b.GameMonth && a.GameDay == b.GameDay &&
+                          a.GameHour == b.GameHour && a.GameMinute == b.GameMinute && a.GameWeekday == b.GameWeekday;
+    return sameTime ? GameChange::None : GameChange::TimeOnly;
+}
+
+void AutosaveTracker::startSession(const SavedGame& game, int64_t nowMs, bool startedByPlayer)
+{
+    start_ = game;
+    written_.reset();
+    lastTryMs_ = nowMs;
+    play_ = startedByPlayer;
+}
+
+bool AutosaveTracker::due(const SavedGame& game, int64_t nowMs, AutosaveOccasion occasion)
+{
+    if (occasion == AutosaveOccasion::Tick && !intervalPassed(nowMs))
+        return false;
+    if (!play_ && compareGames(start_, game) == GameChange::Play)
+        play_ = true;
+    if (!play_)
+        return false;
+    return !written_ || compareGames(*written_, game) != GameChange::None;
+}
+
+void AutosaveTracker::writing(const SavedGame& game, int64_t nowMs)
+{
+    written_ = game;
+    lastTryMs_ = nowMs;
+}
+
+void AutosaveTracker::failed()
+{
+    written_.reset();
+}
+
+} // namespace vostal

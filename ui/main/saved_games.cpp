@@ -1,0 +1,285 @@
+#include "saved_games.h"
+
+#include "core/failure_reasons.h"
+#include "ui/main/autosave_writer.h"
+#include "ui/services/file_dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+
+namespace vostal::ui {
+
+namespace {
+
+QString shown(const QByteArray& native)
+{
+    return QDir::toNativeSeparators(QFile::decodeName(native));
+}
+
+QString failureText(int error)
+{
+    return QString::fromStdString(failureReason(error));
+}
+
+} // namespace
+
+SavedGames::SavedGames(GameState& state, Services& services, QWidget* window)
+    : QObject(window), state_(state), services_(services), window_(window)
+{
+    // From the writer's thread: the outcome is told on the window's thread. The
+    // writer is joined before this object goes, and Qt drops calls posted to an
+    // object that is gone.
+    writer_ = std::make_unique<AutosaveWriter>(services_.disk, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { takeOutcomes(false); }, Qt::QueuedConnection);
+    });
+}
+
+SavedGames::~SavedGames() = default;
+
+void SavedGames::startFirstSession()
+{
+    kept_ = takeSavedGame(state_);
+    startSession(false);
+}
+
+// The game about to be replaced keeps its last moments in its own autosave, as
+// at an ending.
+void SavedGames::closeSession()
+{
+    const int64_t now = services_.clock.monotonicMs();
+    const SavedGame game = takeSavedGame(state_);
+    if (tracker_.due(game, now, AutosaveOccasion::Exit))
+        writeAutosave(game, now);
+}
+
+void SavedGames::startSession(bool startedByPlayer)
+{
+    ++session_;
+    sessionNamed_ = false;
+    autosaveFile_.clear();
+    tracker_.startSession(takeSavedGame(state_), services_.clock.monotonicMs(), startedByPlayer);
+    if (startedByPlayer)
+        afterPlayerChange();
+}
+
+QString SavedGames::currentFile() const
+{
+    return QFile::decodeName(currentFile_);
+}
+
+QString SavedGames::savesFolder()
+{
+    const QString folder = services_.files.savesFolder();
+    if (const int error = services_.disk.makeFolder(QFile::encodeName(folder)))
+        showFailure(QStringLiteral("Не удаётся создать папку для сохранённых игр:\n%1\n\nПричина: %2.")
+                        .arg(QDir::toNativeSeparators(folder), failureText(error)));
+    return folder;
+}
+
+void SavedGames::showFailure(const QString& text)
+{
+    services_.messages.show(window_, text, QString(), MessageButtons::Ok, MessageIcon::Critical);
+}
+
+bool SavedGames::hasUnsavedPlay() const
+{
+    return compareGames(kept_, takeSavedGame(state_)) == GameChange::Play;
+}
+
+void SavedGames::askNewGame()
+{
+    const int answer =
+        services_.messages.show(window_, QStringLiteral("Начать новую игру? Несохранённая игра будет потеряна."),
+                                QString(), MessageButtons::YesNo, MessageIcon::Question);
+    if (answer != kMessageYes)
+        return;
+    closeSession();
+    applySavedGame(newGame(), state_);
+    currentFile_.clear();
+    kept_ = takeSavedGame(state_);
+    emit gameReplaced();
+    startSession(true);
+}
+
+void SavedGames::askSave()
+{
+    if (currentFile_.isEmpty())
+        askSaveAs();
+    else
+        saveNative(currentFile_);
+}
+
+void SavedGames::askSaveAs()
+{
+    const QString path = services_.files.askSavePath(window_, savesFolder());
+    if (path.isEmpty())
+        return;
+    // The extension is part of the name asked about: "вечер" replaces "вечер.vostal".
+    const QString file = withSavedGameExtension(path);
+    const QByteArray native = QFile::encodeName(file);
+    if (!replaceAllowed(file, native))
+        return;
+    if (saveNative(native))
+        currentFile_ = native;
+}
+
+bool SavedGames::replaceAllowed(const QString& path, const QByteArray& native)
+{
+    if (!services_.disk.exists(native))
+        return true;
+    const int answer = services_.messages.show(
+        window_, QStringLiteral("Такой файл уже есть:\n%1\n\nЗаменить?").arg(QDir::toNativeSeparators(path)), QString(),
+        MessageButtons::YesNo, MessageIcon::Question);
+    return answer == kMessageYes;
+}
+
+void SavedGames::askLoad()
+{
+    if (hasUnsavedPlay()) {
+        const int answer = services_.messages.show(
+            window_, QStringLiteral("Загрузить другую игру? Несохранённая игра будет потеряна."), QString(),
+            MessageButtons::YesNo, MessageIcon::Question);
+        if (answer != kMessageYes)
+            return;
+    }
+    const QString path = services_.files.askOpenPath(window_, savesFolder());
+    if (!path.isEmpty())
+        load(path);
+}
+
+bool SavedGames::load(const QString& path)
+{
+    return loadNative(QFile::encodeName(path));
+}
+
+bool SavedGames::loadNative(const QByteArray& path)
+{
+    const SavedGameFile file = services_.disk.read(path, qsizetype(kSavedGameMaxBytes));
+    const auto result = readSavedGameFile(file, QFile::decodeName(path).toStdString(), state_);
+    if (const auto* error = std::get_if<SavedGameError>(&result)) {
+        showFailure(QString::fromStdString(error->message()));
+        return false;
+    }
+    closeSession();
+    applySavedGame(std::get<SavedGame>(result), state_);
+    currentFile_ = path;
+    kept_ = takeSavedGame(state_);
+    emit gameReplaced();
+    startSession(true);
+    return true;
+}
+
+bool SavedGames::save(const QString& path)
+{
+    return saveNative(QFile::encodeName(path));
+}
+
+// A save the reader would refuse is not written: it would be lost all the same.
+bool SavedGames::saveNative(const QByteArray& path)
+{
+    const SavedGame game = takeSavedGame(state_);
+    const std::string text = writeSavedGame(game, state_);
+    QString reason;
+    if (text.size() > kSavedGameMaxBytes)
+        reason = QStringLiteral("сохранение вышло больше 64 КиБ: в каталоге товаров слишком длинные названия");
+    else if (const int error = services_.disk.write(path, QByteArray::fromStdString(text), true))
+        reason = failureText(error);
+    if (reason.isEmpty()) {
+        kept_ = game;
+        return true;
+    }
+    showFailure(QStringLiteral("Не удаётся сохранить игру в файл:\n%1\n\nПричина: %2.\n\nИгра продолжается; файл, "
+                               "если он уже был, остался прежним.")
+                    .arg(shown(path), reason));
+    return false;
+}
+
+void SavedGames::afterPlayerChange()
+{
+    const int64_t now = services_.clock.monotonicMs();
+    const SavedGame game = takeSavedGame(state_);
+    if (tracker_.due(game, now, AutosaveOccasion::PlayerAction))
+        writeAutosave(game, now);
+}
+
+void SavedGames::afterTick()
+{
+    const int64_t now = services_.clock.monotonicMs();
+    if (!tracker_.intervalPassed(now))
+        return;
+    const SavedGame game = takeSavedGame(state_);
+    if (tracker_.due(game, now, AutosaveOccasion::Tick))
+        writeAutosave(game, now);
+}
+
+// Only the text is made here; the writer's thread puts it on disk.
+void SavedGames::writeAutosave(const SavedGame& game, int64_t nowMs)
+{
+    tracker_.writing(game, nowMs);
+    const std::string text = writeSavedGame(game, state_);
+    if (text.size() > kSavedGameMaxBytes)
+        return; // the player's own saves say why; an autosave the reader refuses helps no one
+    if (!sessionNamed_) {
+        sessionStarted_ = services_.clock.localTime();
+        sessionNamed_ = true;
+    }
+    writer_->submit(
+        {session_, QFile::encodeName(services_.files.savesFolder()), sessionStarted_, QByteArray::fromStdString(text)});
+}
+
+void SavedGames::finishWrites()
+{
+    writer_->waitUntilIdle();
+    takeOutcomes(false);
+}
+
+bool SavedGames::atExit()
+{
+    const int64_t now = services_.clock.monotonicMs();
+    const SavedGame game = takeSavedGame(state_);
+    if (tracker_.due(game, now, AutosaveOccasion::Exit))
+        writeAutosave(game, now);
+    writer_->waitUntilIdle();
+    takeOutcomes(true);
+    return !exitFailed_;
+}
+
+// A failure while the game runs is shown once, until a write succeeds again:
+// the next tries come at every interval, and a box each time would stop play.
+// The older autosaves are all still there.
+void SavedGames::takeOutcomes(bool exiting)
+{
+    for (const AutosaveOutcome& outcome : writer_->takeOutcomes()) {
+        const bool thisSession = outcome.session == session_;
+        if (outcome.error == 0) {
+            if (thisSession)
+                autosaveFile_ = QFile::decodeName(outcome.path);
+            failureShown_ = false;
+            exitFailed_ = false;
+            continue;
+        }
+        if (thisSession)
+            tracker_.failed();
+        if (exiting) {
+            exitFailed_ = true;
+            std::fprintf(stderr, "vostal: could not save the game to %s: %s\n", outcome.path.constData(),
+                         std::strerror(outcome.error));
+            continue;
+        }
+        if (failureShown_)
+            continue;
+        failureShown_ = true;
+        showFailure(QStringLiteral("Не удаётся сохранить игру автоматически в файл:\n%1\n\nПричина: %2.\n\nИгра "
+                                   "продолжается; прежние автосохранения остались на месте. Игра попробует "
+                                   "сохраниться снова через %3 с.")
+                        .arg(shown(outcome.path), failureText(outcome.error))
+                        .arg(kAutosaveIntervalMs / 1000));
+    }
+}
+
+} // namespace vostal::ui

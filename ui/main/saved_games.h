@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/autosave_rules.h"
+#include "core/game_state.h"
+#include "core/saved_game.h"
+#include "ui/services/services.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+namespace vostal::ui {
+
+class AutosaveWriter;
+
+// Saved games as the player meets them: "Новая", "Сохранить", "Сохранить как...",
+// "Загрузить" and the autosave. The main window only asks; this holds the file
+// the game was saved to or loaded from, and keeps the autosave of the session
+// (a run of the game, or the play since a load or a new game) in a file of its own
+// in the saves folder, written as the game runs and when it ends. Files are
+// reached through services.disk and time through services.clock.
+class SavedGames : public QObject {
+    Q_OBJECT
+
+public:
+    // window: the parent of every question and message.
+    SavedGames(GameState& state, Services& services, QWidget* window);
+    ~SavedGames() override;
+
+    // The program's own start: a new game no one has played yet, so nothing is
+    // written until the player changes something.
+    void startFirstSession();
+
+    // The game menu's commands.
+    void askNewGame();
+    void askSave();
+    void askSaveAs();
+    void askLoad();
+
+    // Replaces the running game with the saved one; when the file is refused,
+    // shows why and leaves the running game as it was.
+    bool load(const QString& path);
+    // The same for a path in the system's bytes, which need not be valid UTF-8.
+    bool loadNative(const QByteArray& path);
+    // Writes the running game to path; on failure shows the path and the reason.
+    bool save(const QString& path);
+    // The file "Сохранить" writes to: the last one saved or loaded, if any.
+    QString currentFile() const;
+
+    // The player just changed the game on purpose: written at once.
+    void afterPlayerChange();
+    // The clock ran: written when the interval has passed and the game changed.
+    void afterTick();
+    // The program ends: writes what is unsaved and waits until it is on disk.
+    // False when it could not be written; the reason went to standard error.
+    bool atExit();
+    // Waits for the autosaves under way and tells how they went, as the event
+    // loop would once they are done.
+    void finishWrites();
+
+    // The file this session's autosave went to; empty before its first write.
+    QString autosaveFile() const { return autosaveFile_; }
+    // The saves folder, created when first needed; a failure is told, and the
+    // dialogs then open wherever the desktop puts them.
+    QString savesFolder();
+
+signals:
+    // The whole game was replaced (a load, a new game): everything shown follows.
+    void gameReplaced();
+
+private:
+    bool saveNative(const QByteArray& path);
+    void closeSession();
+    void startSession(bool startedByPlayer);
+    void writeAutosave(const SavedGame& game, int64_t nowMs);
+    void takeOutcomes(bool exiting);
+    bool hasUnsavedPlay() const;
+    bool replaceAllowed(const QString& path, const QByteArray& native);
+    void showFailure(const QString& text);
+
+    GameState& state_;
+    Services& services_;
+    QWidget* window_;
+    QByteArray currentFile_;
+    // The game as last saved, loaded or begun: F6 asks before play beyond it is replaced.
+    SavedGame kept_;
+    AutosaveTracker tracker_;
+    uint64_t session_ = 0;
+    bool sessionNamed_ = false;
+    LocalTime sessionStarted_;
+    QString autosaveFile_;
+    bool failureShown_ = false;
+    bool exitFailed_ = false;
+    std::unique_ptr<AutosaveWriter> writer_;
+};
+
+} // namespace vostal::ui

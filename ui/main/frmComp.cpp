@@ -476,6 +476,8 @@ void frmComp::onClockMenu()
     frmClock& clock = clockWindow();
     clock.show();
     clock.raise();
+    // The player asked for it: keys and a screen reader go to it at once.
+    clock.activateWindow();
 }
 
 void frmComp::onNewGame()

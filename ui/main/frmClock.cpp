@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QWindow>
 
 namespace vostal::ui {
 
@@ -127,6 +128,14 @@ void frmClock::paintEvent(QPaintEvent*)
     const QRectF dial = QRectF(kShape1.pixels()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal corner = dial.width() < dial.height() ? dial.width() / 10 : dial.height() / 10;
     painter.drawRoundedRect(dial, corner, corner);
+}
+
+// QWidget::activateWindow() would do nothing: Qt counts a tool window active
+// while its owner is, so the window system is asked directly.
+void frmClock::takeFocus()
+{
+    if (QWindow* handle = windowHandle())
+        handle->requestActivate();
 }
 
 void frmClock::keyPressEvent(QKeyEvent* event)

@@ -29,6 +29,9 @@ public:
     void setMinutes(const QString& text);
     void setLongDate(const QString& text);
 
+    // Makes it the active window, so keys and a screen reader go to it at once.
+    void takeFocus();
+
     LabelButton* Image1 = nullptr; // the loudspeaker
     QLabel* Label1 = nullptr; // weekday
     QLabel* Label2 = nullptr; // minutes

@@ -476,8 +476,7 @@ void frmComp::onClockMenu()
     frmClock& clock = clockWindow();
     clock.show();
     clock.raise();
-    // The player asked for it: keys and a screen reader go to it at once.
-    clock.activateWindow();
+    clock.takeFocus();
 }
 
 void frmComp::onNewGame()

@@ -635,6 +635,8 @@ private slots:
         frmClock* clock = f.window.loadedClockWindow();
         QVERIFY(becomesFocusWindow(clock));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(clock->Image1));
+        // Opened by the mouse, it shows no focus mark until a key is used.
+        QVERIFY(!clock->Image1->showsFocus());
 
         QAccessibleInterface* speaker = QAccessible::queryAccessibleInterface(clock->Image1);
         QCOMPARE(speaker->role(), QAccessible::Button);

@@ -62,18 +62,18 @@ private slots:
         QTest::addColumn<int>("repeats");
         QTest::addColumn<int>("clicks");
         QTest::newRow("window, push button") << "window, push button" << int(Qt::Key_Return) << 0 << 0 << 1;
-        QTest::newRow("keypad enter") << "window, push button" << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
-                                      << 0 << 1;
+        QTest::newRow("keypad enter") << "window, push button" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 0
+                                      << 1;
         QTest::newRow("window, tool button") << "window, tool button" << int(Qt::Key_Return) << 0 << 0 << 1;
         // A dialog's auto-default buttons are Qt's to press: once, not twice.
         QTest::newRow("dialog, auto-default") << "dialog, auto-default" << int(Qt::Key_Return) << 0 << 0 << 1;
         QTest::newRow("dialog, plain push buttons")
             << "dialog, plain push buttons" << int(Qt::Key_Return) << 0 << 0 << 1;
         QTest::newRow("held, pressed once") << "window, push button" << int(Qt::Key_Return) << 0 << 3 << 1;
-        QTest::newRow("shift+return") << "window, push button" << int(Qt::Key_Return) << int(Qt::ShiftModifier)
-                                      << 0 << 0;
-        QTest::newRow("ctrl+return") << "window, push button" << int(Qt::Key_Return) << int(Qt::ControlModifier)
-                                     << 0 << 0;
+        QTest::newRow("shift+return") << "window, push button" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 0
+                                      << 0;
+        QTest::newRow("ctrl+return") << "window, push button" << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0
+                                     << 0;
         QTest::newRow("check box keeps Return") << "window, check box" << int(Qt::Key_Return) << 0 << 0 << 0;
         QTest::newRow("space still presses") << "window, push button" << int(Qt::Key_Space) << 0 << 0 << 1;
     }

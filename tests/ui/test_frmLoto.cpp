@@ -556,12 +556,11 @@ private slots:
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<QString>("lands");
         QTest::newRow("down") << QList<int>{Qt::Key_Down} << "2";
-        QTest::newRow("down the column into the next") << QList<int>{Qt::Key_End, Qt::Key_Left, Qt::Key_Left,
-                                                                     Qt::Key_Left, Qt::Key_Left, Qt::Key_Down}
-                                                       << "8";
+        QTest::newRow("down the column into the next")
+            << QList<int>{Qt::Key_End, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Down} << "8";
         QTest::newRow("from the column's foot to the next column's head")
-            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
-                          Qt::Key_Down, Qt::Key_Down}
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                          Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}
             << "9";
         QTest::newRow("up from the first stays") << QList<int>{Qt::Key_Up} << "1";
         QTest::newRow("left from the first column stays") << QList<int>{Qt::Key_Left} << "1";
@@ -569,8 +568,8 @@ private slots:
         QTest::newRow("right off the last column stays")
             << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << "33";
         QTest::newRow("right where the last column has no number stays")
-            << QList<int>{Qt::Key_Up, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_End, Qt::Key_Left,
-                          Qt::Key_Down, Qt::Key_Right}
+            << QList<int>{Qt::Key_Up,  Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                          Qt::Key_End, Qt::Key_Left,  Qt::Key_Down,  Qt::Key_Right}
             << "32";
         QTest::newRow("end") << QList<int>{Qt::Key_End} << "39";
         QTest::newRow("down from the last stays") << QList<int>{Qt::Key_End, Qt::Key_Down} << "39";
@@ -705,8 +704,8 @@ private slots:
         QTest::keyPress(ticket.windowHandle(), Qt::Key_Return);
         for (int i = 0; i < 3; ++i) {
             for (const bool down : {false, true})
-                QTest::simulateEvent(ticket.windowHandle(), down, Qt::Key_Return, Qt::NoModifier,
-                                     QStringLiteral("\r"), true);
+                QTest::simulateEvent(ticket.windowHandle(), down, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                                     true);
         }
         QTest::keyRelease(ticket.windowHandle(), Qt::Key_Return);
         QCOMPARE(shown.fakes.random.reseeds, 1);

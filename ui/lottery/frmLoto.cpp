@@ -6,8 +6,8 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QKeyEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QStringList>
@@ -79,7 +79,7 @@ TwipsPlace numberPlace(int number)
 }
 
 LabelButton* makeButtonLabel(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place,
-                                const QColor& back, const QColor& fore)
+                             const QColor& back, const QColor& fore)
 {
     auto* label = new LabelButton(QString::fromUtf8(caption), parent);
     label->setObjectName(QString::fromLatin1(name));

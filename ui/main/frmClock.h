@@ -32,7 +32,8 @@ public:
     // Makes it the active window, so keys and a screen reader go to it at once.
     void takeFocus();
 
-    LabelButton* Image1 = nullptr; // the loudspeaker
+    // The loudspeaker.
+    LabelButton* Image1 = nullptr;
     QLabel* Label1 = nullptr; // weekday
     QLabel* Label2 = nullptr; // minutes
     QLabel* Label3 = nullptr; // long date

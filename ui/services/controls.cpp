@@ -1,7 +1,7 @@
 #include "controls.h"
 
-#include <QMouseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -81,8 +81,7 @@ void LabelButton::paintEvent(QPaintEvent*)
         QStyleOption option;
         option.initFrom(this);
         const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment_)) | Qt::TextForceLeftToRight;
-        style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text(),
-                              foregroundRole());
+        style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text(), foregroundRole());
     }
     if (flatBorder_) {
         painter.setPen(Qt::black);

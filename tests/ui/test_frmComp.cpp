@@ -7,6 +7,7 @@
 #include "ui/services/look.h"
 #include "ui/services/twips.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -65,6 +66,13 @@ const QColor kHighlight(0x33, 0xAA, 0xAA);
 QColor shownColour(QWidget* widget, QPoint at)
 {
     return widget->grab().toImage().pixelColor(at);
+}
+
+// Whether the window system has made this window the one that takes the keys.
+// (A tool window counts as active already while its owner is.)
+bool becomesFocusWindow(QWidget* window)
+{
+    return QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); });
 }
 
 // A game clock that moves only when the test says so.
@@ -615,6 +623,92 @@ private slots:
         clock.advanceMs(1);
         f.window.Timer1_Timer();
         QCOMPARE(int(f.game.state.Time.GameMinute), 4);
+    }
+
+    // Opened from the menu, the clock window has the keyboard at once, on its
+    // loudspeaker, which a screen reader hears as a named button.
+    void clockWindowTakesTheFocusOnItsLoudspeaker()
+    {
+        MainWindowFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.window.mnClock->trigger();
+        frmClock* clock = f.window.loadedClockWindow();
+        QVERIFY(becomesFocusWindow(clock));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(clock->Image1));
+        // Opened by the mouse, it shows no focus mark until a key is used.
+        QVERIFY(!clock->Image1->showsFocus());
+
+        QAccessibleInterface* speaker = QAccessible::queryAccessibleInterface(clock->Image1);
+        QCOMPARE(speaker->role(), QAccessible::Button);
+        QCOMPARE(speaker->text(QAccessible::Name), QStringLiteral("Динамик"));
+        QCOMPARE(speaker->text(QAccessible::Description), QStringLiteral("Сыграть случайный системный звук"));
+        QVERIFY(speaker->state().focusable);
+        QVERIFY(speaker->state().focused);
+        QCOMPARE(QAccessible::queryAccessibleInterface(clock)->focusChild()->object(), clock->Image1);
+    }
+
+    void loudspeakerPlaysByKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("plays");
+        QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier) << 1;
+        QTest::newRow("return") << int(Qt::Key_Return) << int(Qt::NoModifier) << 1;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("ctrl+return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("a letter") << int(Qt::Key_A) << int(Qt::NoModifier) << 0;
+    }
+
+    void loudspeakerPlaysByKey()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, plays);
+        MainWindowFixture f;
+        f.game.fakes.random.numbers = {0.5f};
+        f.window.mnClock->trigger();
+        frmClock* clock = f.window.loadedClockWindow();
+        QVERIFY(becomesFocusWindow(clock));
+
+        QTest::keyClick(clock->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        // Three files in the fixture's Media folder: 0.5 picks the second.
+        QCOMPARE(f.game.fakes.sounds.played.size(), plays);
+        if (plays)
+            QCOMPARE(f.game.fakes.sounds.played.front(), QString::fromStdString(f.game.state.SoundFiles[1]));
+        QVERIFY(clock->isVisible());
+    }
+
+    void escapeClosesTheClockWindow()
+    {
+        MainWindowFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.window.mnClock->trigger();
+        QPointer<frmClock> clock = f.window.loadedClockWindow();
+        QVERIFY(becomesFocusWindow(clock));
+
+        QTest::keyClick(clock->windowHandle(), Qt::Key_Escape);
+
+        // Closed and unloaded, as by its close box.
+        QVERIFY(clock.isNull() || !clock->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(clock.isNull());
+        QVERIFY(f.game.fakes.sounds.played.isEmpty());
+        QVERIFY(f.window.isVisible());
+    }
+
+    // Return presses the main window's focused button as Space does, once per press.
+    void returnPressesTheFocusedButton()
+    {
+        MainWindowFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.window.Command6->setFocus(Qt::TabFocusReason);
+
+        QTest::keyClick(f.window.windowHandle(), Qt::Key_Return);
+        QCOMPARE(f.game.fakes.messages.shown.size(), std::size_t(1));
+        QCOMPARE(f.game.fakes.messages.shown[0].text, QStringLiteral("Купите лотерейный билет за $1 ?"));
+        QTest::keyClick(f.window.windowHandle(), Qt::Key_Space);
+        QCOMPARE(f.game.fakes.messages.shown.size(), std::size_t(2));
     }
 
     void exitClosesEveryWindow()

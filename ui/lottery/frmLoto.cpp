@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QStringList>
@@ -77,10 +78,10 @@ TwipsPlace numberPlace(int number)
             kLblLoto1.top + (kLblLoto1.height + kRowGap) * row, kLblLoto1.width, kLblLoto1.height};
 }
 
-ClickableLabel* makeButtonLabel(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place,
-                                const QColor& back, const QColor& fore)
+LabelButton* makeButtonLabel(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place,
+                             const QColor& back, const QColor& fore)
 {
-    auto* label = new ClickableLabel(QString::fromUtf8(caption), parent);
+    auto* label = new LabelButton(QString::fromUtf8(caption), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place.pixels());
     label->setFlatBorder(true);
@@ -89,6 +90,7 @@ ClickableLabel* makeButtonLabel(QWidget* parent, const char* name, const char* c
     setForeColor(label, fore);
     // Hover colours follow every movement over the label.
     label->setMouseTracking(true);
+    label->setFocusPolicy(Qt::StrongFocus);
     return label;
 }
 
@@ -125,35 +127,43 @@ frmLoto::frmLoto(Services& services, QWidget* parent)
 
     // lblLoto(1) lands on its layout place and 2..39, made alike, follow it down
     // the columns. Without mouse tracking a number label swallows plain
-    // movements, so moving over the numbers changes no colour.
+    // movements, so moving over the numbers changes no colour. Each is a check
+    // box named by its number for a screen reader.
     for (int n = 1; n <= kLotteryHighest; ++n) {
-        auto* label = new ClickableLabel(QString::number(n), Frame1);
+        auto* label = new LabelButton(QString::number(n), Frame1);
         label->setObjectName(QStringLiteral("lblLoto(%1)").arg(n));
         label->setGeometry(numberPlace(n).pixels());
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setFont(uiFont(kNumberPixels));
         setBackColor(label, kNumberBack);
         label->setCursor(pen);
-        connect(label, &ClickableLabel::clicked, this, [this, n] { lblLoto_Click(n); });
+        label->setCheckable(true);
+        label->setFocusPolicy(Qt::ClickFocus);
+        label->installEventFilter(this);
+        connect(label, &LabelButton::clicked, this, [this, n] { lblLoto_Click(n); });
         lblLoto[n] = label;
     }
 
     Label1 = makeButtonLabel(this, "Label1", "?", kLabel1, kHelpBack, windowTextColor());
     Label2 = makeButtonLabel(this, "Label2", "Авто", kLabel2, kButtonBack, windowTextColor());
     Label3 = makeButtonLabel(this, "Label3", "Зарегистрировать", kLabel3, kButtonBack, greyTextColor());
-    for (ClickableLabel* label : {Label1, Label2, Label3})
+    for (LabelButton* label : {Label1, Label2, Label3})
         label->installEventFilter(this);
-    connect(Label1, &ClickableLabel::clicked, this, &frmLoto::Label1_Click);
-    connect(Label2, &ClickableLabel::clicked, this, &frmLoto::Label2_Click);
-    connect(Label3, &ClickableLabel::clicked, this, &frmLoto::Label3_Click);
+    connect(Label1, &LabelButton::clicked, this, &frmLoto::Label1_Click);
+    connect(Label2, &LabelButton::clicked, this, &frmLoto::Label2_Click);
+    connect(Label3, &LabelButton::clicked, this, &frmLoto::Label3_Click);
 
     ShowPrizes = false;
+    // The keyboard starts on the numbers.
+    setFocusedNumber(1);
+    lblLoto[1]->setFocus();
+    describeCount();
 }
 
 uint8_t frmLoto::CyfrsSel() const
 {
     uint8_t count = 0;
-    for (const ClickableLabel* label : lblLoto) {
+    for (const LabelButton* label : lblLoto) {
         if (label->font().bold())
             ++count;
     }
@@ -171,6 +181,45 @@ void frmLoto::setSelected(int number, bool selected)
     font.setStrikeOut(selected);
     font.setBold(selected);
     lblLoto[number]->setFont(font);
+    lblLoto[number]->setCheckedState(selected);
+}
+
+void frmLoto::describeCount()
+{
+    Label3->setAccessibleDescription(QStringLiteral("Отмечено %1 из %2").arg(CyfrsSel()).arg(kLotteryPicks));
+}
+
+void frmLoto::setFocusedNumber(int number)
+{
+    // One Tab stop for all the numbers: the others take the focus only from a
+    // click or an arrow.
+    lblLoto[focusedNumber_]->setFocusPolicy(Qt::ClickFocus);
+    focusedNumber_ = number;
+    lblLoto[number]->setFocusPolicy(Qt::StrongFocus);
+}
+
+// Up and Down step to the number before or after, down the columns as the
+// numbers run; Left and Right to the same row of the next column; Home and End
+// to the first and the last number.
+bool frmLoto::moveInNumbers(int key)
+{
+    int next = focusedNumber_;
+    switch (key) {
+    case Qt::Key_Up: next -= 1; break;
+    case Qt::Key_Down: next += 1; break;
+    case Qt::Key_Left: next -= kNumbersPerColumn; break;
+    case Qt::Key_Right: next += kNumbersPerColumn; break;
+    case Qt::Key_Home: next = 1; break;
+    case Qt::Key_End: next = kLotteryHighest; break;
+    default: return false;
+    }
+    if (next < 1 || next > kLotteryHighest)
+        return true;
+    // The player is on the keyboard: show where the focus goes.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    setFocusedNumber(next);
+    lblLoto[next]->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void frmLoto::Label3_Unsel()
@@ -184,6 +233,7 @@ void frmLoto::lblLoto_Click(int index)
     if (isSelected(index) || count < kLotteryPicks)
         setSelected(index, !lblLoto[index]->font().strikeOut());
     Label3_Unsel();
+    describeCount();
 }
 
 void frmLoto::Label2_Click()
@@ -193,6 +243,7 @@ void frmLoto::Label2_Click()
         setSelected(n, false);
     for (const int n : picks)
         setSelected(n, true);
+    describeCount();
 }
 
 void frmLoto::Label1_Click()
@@ -264,6 +315,21 @@ void frmLoto::mouseMoveEvent(QMouseEvent* event)
 
 bool frmLoto::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyPress) {
+        for (int n = 1; n <= kLotteryHighest; ++n) {
+            if (watched != lblLoto[n])
+                continue;
+            if (event->type() == QEvent::FocusIn) {
+                setFocusedNumber(n);
+                break;
+            }
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && moveInNumbers(key->key()))
+                return true;
+            break;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::MouseMove)
         return QDialog::eventFilter(watched, event);
     if (watched == Frame1)

@@ -13,11 +13,16 @@ class QTimer;
 
 namespace vostal::ui {
 
-class ClickableLabel;
+class LabelButton;
 
 // The lottery ticket: mark six of the numbers 1 to 39 and register it. The
 // selection lives in the number labels: a number is selected when its text is
-// bold (and struck through with it). The ticket changes no game state.
+// bold (and struck through with it), and checked with it for the keyboard and a
+// screen reader. The ticket changes no game state.
+//
+// By keyboard the numbers are one stop of the Tab order, followed by "?",
+// "Авто" and "Зарегистрировать"; the arrows move within the numbers and Space
+// marks the one in focus.
 class frmLoto : public QDialog {
     Q_OBJECT
 
@@ -43,13 +48,16 @@ public:
     // Registering is the only way out: Escape and the window manager's close do nothing.
     void reject() override;
 
+    // The number the numbers' Tab stop stands on.
+    int focusedNumber() const { return focusedNumber_; }
+
     // Controls, named as in the layout.
     QFrame* Frame1 = nullptr;
     QTimer* Timer1 = nullptr;
-    BoundedArray<ClickableLabel*, 1, kLotteryHighest> lblLoto;
-    ClickableLabel* Label1 = nullptr;
-    ClickableLabel* Label2 = nullptr;
-    ClickableLabel* Label3 = nullptr;
+    BoundedArray<LabelButton*, 1, kLotteryHighest> lblLoto;
+    LabelButton* Label1 = nullptr;
+    LabelButton* Label2 = nullptr;
+    LabelButton* Label3 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -58,9 +66,15 @@ protected:
 
 private:
     void setSelected(int number, bool selected);
+    // Where the numbers' Tab stop stands: the number in focus, or the one last in focus.
+    void setFocusedNumber(int number);
+    bool moveInNumbers(int key);
+    // What a screen reader hears on "Зарегистрировать": how many are marked.
+    void describeCount();
 
     Services& services_;
     bool ShowPrizes = false;
+    int focusedNumber_ = 1;
 };
 
 } // namespace vostal::ui

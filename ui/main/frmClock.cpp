@@ -5,8 +5,10 @@
 #include "ui/services/look.h"
 #include "ui/services/twips.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QWindow>
 
 namespace vostal::ui {
 
@@ -68,13 +70,17 @@ frmClock::frmClock(const GameState& state, Services& services, QWidget* owner)
     setFixedSize(twipsSize(kClientWidth, kClientHeight));
     setBackColor(this, kBack);
 
-    Image1 = new ClickableLabel(this);
+    Image1 = new LabelButton(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(kImage1.pixels());
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/clock.png")));
-    Image1->setScaledContents(true);
     Image1->setCursor(Qt::PointingHandCursor);
-    connect(Image1, &ClickableLabel::clicked, this, &frmClock::onImage1Click);
+    Image1->setFocusPolicy(Qt::StrongFocus);
+    Image1->setAccessibleName(QStringLiteral("Динамик"));
+    Image1->setAccessibleDescription(QStringLiteral("Сыграть случайный системный звук"));
+    // The window's one control: it has the focus whenever the window is active.
+    Image1->setFocus();
+    connect(Image1, &LabelButton::clicked, this, &frmClock::onImage1Click);
 
     Label4 = makeLabel(this, "Label4", kLabel4, Qt::AlignRight);
     Label4->setFont(consoleFont(kDigitsPixels));
@@ -122,6 +128,23 @@ void frmClock::paintEvent(QPaintEvent*)
     const QRectF dial = QRectF(kShape1.pixels()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal corner = dial.width() < dial.height() ? dial.width() / 10 : dial.height() / 10;
     painter.drawRoundedRect(dial, corner, corner);
+}
+
+// QWidget::activateWindow() would do nothing: Qt counts a tool window active
+// while its owner is, so the window system is asked directly.
+void frmClock::takeFocus()
+{
+    if (QWindow* handle = windowHandle())
+        handle->requestActivate();
+}
+
+void frmClock::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmClock::onImage1Click()

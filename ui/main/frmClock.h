@@ -9,10 +9,12 @@ class QLabel;
 
 namespace vostal::ui {
 
-class ClickableLabel;
+class LabelButton;
 
 // The clock window. The main window's clock tick writes its labels; its own
-// behaviour is the picture that plays a random system sound.
+// behaviour is the picture that plays a random system sound. The picture is a
+// button for the keyboard (Space or Return) and a screen reader; Escape closes
+// the window.
 class frmClock : public QWidget {
     Q_OBJECT
 
@@ -27,7 +29,11 @@ public:
     void setMinutes(const QString& text);
     void setLongDate(const QString& text);
 
-    ClickableLabel* Image1 = nullptr;
+    // Makes it the active window, so keys and a screen reader go to it at once.
+    void takeFocus();
+
+    // The loudspeaker.
+    LabelButton* Image1 = nullptr;
     QLabel* Label1 = nullptr; // weekday
     QLabel* Label2 = nullptr; // minutes
     QLabel* Label3 = nullptr; // long date
@@ -35,6 +41,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void onImage1Click();

@@ -485,6 +485,7 @@ void frmComp::onClockMenu()
     frmClock& clock = clockWindow();
     clock.show();
     clock.raise();
+    clock.takeFocus();
 }
 
 bool frmComp::loadGame(const QString& path)

@@ -1,7 +1,10 @@
 #include "controls.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace vostal::ui {
 
@@ -19,7 +22,36 @@ void GraphicalButton::setBackColor(const QColor& color)
     setPalette(shade);
 }
 
-void ClickableLabel::setFlatBorder(bool on)
+LabelButton::LabelButton(QWidget* parent) : LabelButton(QString(), parent) {}
+
+LabelButton::LabelButton(const QString& text, QWidget* parent) : QAbstractButton(parent)
+{
+    setText(text);
+    // Coloured as a label is, so that a label's back and fore colours apply.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (settingChecked_)
+            return;
+        setCheckedState(!checked);
+        click();
+    });
+}
+
+void LabelButton::setCheckedState(bool checked)
+{
+    settingChecked_ = true;
+    setChecked(checked);
+    settingChecked_ = false;
+}
+
+void LabelButton::setAlignment(Qt::Alignment alignment)
+{
+    alignment_ = alignment;
+    update();
+}
+
+void LabelButton::setFlatBorder(bool on)
 {
     flatBorder_ = on;
     // The text keeps clear of the border line.
@@ -27,30 +59,76 @@ void ClickableLabel::setFlatBorder(bool on)
     update();
 }
 
-void ClickableLabel::paintEvent(QPaintEvent* event)
+void LabelButton::setPixmap(const QPixmap& pixmap)
 {
-    QLabel::paintEvent(event);
-    if (!flatBorder_)
-        return;
-    QPainter painter(this);
-    painter.setPen(Qt::black);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    pixmap_ = pixmap;
+    update();
 }
 
-void ClickableLabel::mousePressEvent(QMouseEvent* event)
+bool LabelButton::showsFocus() const
+{
+    return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+// Drawn as a label draws its text, so the ticket's numbers and captions keep
+// their pixels; the focus mark comes on top.
+void LabelButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!pixmap_.isNull()) {
+        painter.drawPixmap(contentsRect(), pixmap_);
+    } else {
+        QStyleOption option;
+        option.initFrom(this);
+        const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment_)) | Qt::TextForceLeftToRight;
+        style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text(), foregroundRole());
+    }
+    if (flatBorder_) {
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    if (showsFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = flatBorder_ ? rect().adjusted(1, 1, -1, -1) : rect();
+        focus.backgroundColor = palette().color(backgroundRole());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+// Any mouse button clicks, as on a label; the base class would take the left one only.
+void LabelButton::mousePressEvent(QMouseEvent* event)
 {
     pressed_ = true;
     event->accept();
 }
 
-void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
+void LabelButton::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool wasPressed = pressed_;
     pressed_ = false;
     event->accept();
     if (wasPressed && rect().contains(event->position().toPoint()))
-        emit clicked();
+        click();
 }
+
+// Movements pass on to the parent, as they do over a label.
+void LabelButton::mouseMoveEvent(QMouseEvent* event)
+{
+    event->ignore();
+}
+
+void LabelButton::keyPressEvent(QKeyEvent* event)
+{
+    // Once the player uses the keyboard here, they need to see where the focus is.
+    if (!window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        update();
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void LabelButton::nextCheckState() {}
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {

@@ -108,6 +108,16 @@ struct SavedGamesFixture {
     QString inSaves(const QString& name) const { return QDir(savesFolder()).filePath(name); }
     void press(Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
 
+    // F6 over play not yet saved asks first; "Да" lets the dialog open, and the
+    // question is taken off the record so the test sees only what follows.
+    void pressF6PastTheLoadQuestion()
+    {
+        messages.answers = {kMessageYes};
+        press(Qt::Key_F6);
+        QCOMPARE(shownTexts(), QStringList{"Загрузить другую игру? Несохранённая игра будет потеряна."});
+        messages.shown.clear();
+    }
+
     QStringList shownTexts() const
     {
         QStringList texts;
@@ -370,7 +380,7 @@ private slots:
         f.press(Qt::Key_F5);
         QCOMPARE(f.files.askedIn.size(), 1);
         unchanged(files, game);
-        f.press(Qt::Key_F6);
+        f.pressF6PastTheLoadQuestion();
         QCOMPARE(f.files.askedIn.size(), 2);
         unchanged(files, game);
         f.chooseFromGameMenu("Сохранить как...");
@@ -389,7 +399,7 @@ private slots:
         f.chooseFromGameMenu("Сохранить как...");
         QCOMPARE(f.files.askedIn.size(), 5);
         unchanged(files, game);
-        f.press(Qt::Key_F6);
+        f.pressF6PastTheLoadQuestion();
         QCOMPARE(f.files.askedIn.size(), 6);
         unchanged(files, game);
 

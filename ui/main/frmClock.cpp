@@ -71,7 +71,7 @@ frmClock::frmClock(const GameState& state, Services& services, QWidget* owner)
     Image1 = new ClickableLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(kImage1.pixels());
-    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/clock.png")));
+    Image1->setPixmap(gamePicture(QStringLiteral(":/pictures/clock.png"), devicePixelRatioF()));
     Image1->setScaledContents(true);
     Image1->setCursor(Qt::PointingHandCursor);
     connect(Image1, &ClickableLabel::clicked, this, &frmClock::onImage1Click);

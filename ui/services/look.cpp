@@ -36,8 +36,11 @@ QFont uiFont(int pixelSize)
 QFont consoleFont(int pixelSize)
 {
     const QString lucida = QStringLiteral("Lucida Console");
-    QFont font = QFontDatabase::hasFamily(lucida) ? QFont(lucida) : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Fontconfig's monospace face, not the platform theme's fixed font: a desktop
+    // theme may make that bold or wide, and the clock's digits would overflow.
+    QFont font(QFontDatabase::hasFamily(lucida) ? lucida : QStringLiteral("monospace"));
     font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
     font.setPixelSize(pixelSize);
     return font;
 }

@@ -368,6 +368,8 @@ private slots:
         MainWindowFixture f;
         f.press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(openMenu(), f.window.mnVel);
+        // The menu that pops up with no title above it is named all the same.
+        QCOMPARE(accessible(f.window.mnVel)->text(QAccessible::Name), QStringLiteral("Время"));
         QVERIFY(!f.barShown());
         f.press(Qt::Key(0x421), {}, QStringLiteral("с")); // "1 час за 1 с."
         QCOMPARE(int(f.game.state.TimeSpeed), 3);
@@ -412,7 +414,6 @@ private slots:
     {
         MainWindowFixture f;
         QStringList stops;
-        f.window.List1[0]->setFocus(Qt::TabFocusReason);
         for (int i = 0; i < 12; ++i) {
             stops << QApplication::focusWidget()->objectName();
             f.press(Qt::Key_Tab);

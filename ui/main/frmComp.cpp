@@ -293,6 +293,8 @@ void frmComp::buildControls()
                                      Command5, Command7, Command6, Command8, List5};
     for (std::size_t i = 1; i < std::size(readingOrder); ++i)
         setTabOrder(readingOrder[i - 1], readingOrder[i]);
+    // The keyboard starts where reading starts.
+    List1[0]->setFocus();
 }
 
 void frmComp::buildMenus()
@@ -333,6 +335,10 @@ void frmComp::buildMenus()
     mnVel->addSeparator()->setObjectName(QStringLiteral("mn_2"));
     mnClock = addCommand(mnVel, "mnClock", "&Посмотреть на часы");
     connect(mnClock, &QAction::triggered, this, &frmComp::onClockMenu);
+
+    // A reader names an open menu by its window's title, as the bar shows it.
+    for (QMenu* menu : {mnGame, mnVel})
+        menu->setWindowTitle(menu->title().remove(QLatin1Char('&')));
 
     // Both menus start hidden, and with them the menu bar.
     mnGame->menuAction()->setVisible(false);

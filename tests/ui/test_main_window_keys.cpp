@@ -408,6 +408,32 @@ private slots:
         QCOMPARE(shown->text(QAccessible::Name), name);
     }
 
+    // The keyboard starts in the configuration list, and no row of any list is
+    // selected at start, nor when the keyboard enters a list.
+    void nothingSelectedUntilThePlayerSelects()
+    {
+        MainWindowFixture f;
+        QCOMPARE(QApplication::focusWidget(), f.window.List1[0]);
+        const auto selectedRows = [&] {
+            int rows = 0;
+            for (QListWidget* list : f.window.findChildren<QListWidget*>())
+                rows += int(list->selectedItems().size());
+            return rows;
+        };
+        QCOMPARE(selectedRows(), 0);
+        for (int i = 0; i < 11; ++i) {
+            f.press(Qt::Key_Tab);
+            QCOMPARE(selectedRows(), 0);
+        }
+        // The keyboard stands on the first row, heard as such; Down selects the
+        // next one in both lists of the pair.
+        QCOMPARE(QApplication::focusWidget(), f.window.List1[0]);
+        QCOMPARE(heardFocusedRow(f.window.List1[0]), QStringLiteral("Корпус: ATX, FDD"));
+        f.press(Qt::Key_Down);
+        QCOMPARE(f.window.List1[0]->row(f.window.List1[0]->selectedItems().constFirst()), 1);
+        QCOMPARE(f.window.List1[1]->row(f.window.List1[1]->selectedItems().constFirst()), 1);
+    }
+
     // Tab stops once in each frame, in the order the window reads; the labels
     // lists are heard through their values lists.
     void tabRunsAsTheWindowReads()

@@ -492,11 +492,22 @@ void frmComp::fillLists()
     fillPair(List4, List5, kStatus);
 }
 
-// Selecting a row in one list of a pair selects the same row in its partner.
+// Selecting a row in one list of a pair selects the same row in its partner. The
+// selection, not the keyboard's current row: the keyboard entering a list marks
+// a current row without selecting it, and selects nothing in either list.
 void frmComp::pairLists(QListWidget* first, QListWidget* second)
 {
-    connect(first, &QListWidget::currentRowChanged, second, [second](int row) { second->setCurrentRow(row); });
-    connect(second, &QListWidget::currentRowChanged, first, [first](int row) { first->setCurrentRow(row); });
+    const auto follow = [](QListWidget* from, QListWidget* to) {
+        const QList<QListWidgetItem*> selected = from->selectedItems();
+        if (selected.isEmpty())
+            return;
+        const int row = from->row(selected.constFirst());
+        // The partner that already holds the row gives nothing back.
+        if (to->currentRow() != row || !to->item(row)->isSelected())
+            to->setCurrentRow(row);
+    };
+    connect(first, &QListWidget::itemSelectionChanged, second, [=] { follow(first, second); });
+    connect(second, &QListWidget::itemSelectionChanged, first, [=] { follow(second, first); });
 }
 
 void frmComp::load()

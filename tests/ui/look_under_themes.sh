@@ -37,6 +37,9 @@ gtk-application-prefer-dark-theme=true
 CONF
 
 export XDG_CONFIG_HOME="$work/config"
+# Under AddressSanitizer, what GTK and qt6ct keep until exit is theirs, not the
+# game's: the runs under a theme leave leaks unreported.
+theme_asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export VOSTAL_LOOK_DIR
 failed=0
 ran=0
@@ -45,7 +48,7 @@ run() { # platform run-name [platform theme]
     VOSTAL_LOOK_DIR="$work/$1"
     if [ $# -ge 3 ]; then
         echo "== $3 on $1"
-        QT_QPA_PLATFORM=$1 QT_QPA_PLATFORMTHEME=$3 VOSTAL_LOOK_RUN=$2 "$test_binary" || failed=1
+        ASAN_OPTIONS=$theme_asan QT_QPA_PLATFORM=$1 QT_QPA_PLATFORMTHEME=$3 VOSTAL_LOOK_RUN=$2 "$test_binary" || failed=1
         ran=1
     else
         echo "== no platform theme on $1 (the reference)"
@@ -62,14 +65,14 @@ fi
 
 # The GTK theme needs a display; it gets one of its own.
 if [ -f "$themes_dir/libqgtk3.so" ] && command -v xvfb-run >/dev/null 2>&1; then
-    export work test_binary
+    export work test_binary theme_asan
     xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
         VOSTAL_LOOK_DIR="$work/xcb"
         export VOSTAL_LOOK_DIR
         echo "== no platform theme on xcb (the reference)"
         env -u QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM=xcb VOSTAL_LOOK_RUN=reference "$test_binary" || exit 1
         echo "== gtk3 on xcb"
-        QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 VOSTAL_LOOK_RUN=gtk3 "$test_binary" || exit 1
+        ASAN_OPTIONS=$theme_asan QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 VOSTAL_LOOK_RUN=gtk3 "$test_binary" || exit 1
     ' || failed=1
     ran=1
 else

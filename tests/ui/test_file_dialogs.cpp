@@ -71,9 +71,15 @@ private slots:
                 const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
                 const int width = header->sectionSize(column);
                 if (width < header->sectionSizeHint(column))
-                    cut << QStringLiteral("heading %1: %2 of %3").arg(heading).arg(width).arg(header->sectionSizeHint(column));
+                    cut << QStringLiteral("heading %1: %2 of %3")
+                               .arg(heading)
+                               .arg(width)
+                               .arg(header->sectionSizeHint(column));
                 if (width < view->sizeHintForColumn(column))
-                    cut << QStringLiteral("texts of %1: %2 of %3").arg(heading).arg(width).arg(view->sizeHintForColumn(column));
+                    cut << QStringLiteral("texts of %1: %2 of %3")
+                               .arg(heading)
+                               .arg(width)
+                               .arg(view->sizeHintForColumn(column));
             }
             seen = true;
             dialog->reject();

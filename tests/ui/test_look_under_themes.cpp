@@ -88,20 +88,19 @@ void checkCaptionsWhole(QWidget* window)
         if (!button->isVisibleTo(window) || button->text().isEmpty())
             continue;
         const int needed = button->fontMetrics().horizontalAdvance(button->text());
-        QVERIFY2(needed + 4 <= button->width(), qPrintable(QStringLiteral("%1 (%2 of %3 pixels)")
-                                                               .arg(button->text())
-                                                               .arg(needed)
-                                                               .arg(button->width())));
+        QVERIFY2(
+            needed + 4 <= button->width(),
+            qPrintable(QStringLiteral("%1 (%2 of %3 pixels)").arg(button->text()).arg(needed).arg(button->width())));
     }
     for (auto* label : window->findChildren<QLabel*>()) {
         if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap())
             continue;
         for (const QString& line : label->text().split(QLatin1Char('\n'))) {
             const int needed = label->fontMetrics().horizontalAdvance(line);
-            QVERIFY2(needed <= label->contentsRect().width(), qPrintable(QStringLiteral("%1 (%2 of %3 pixels)")
-                                                                             .arg(line)
-                                                                             .arg(needed)
-                                                                             .arg(label->contentsRect().width())));
+            QVERIFY2(
+                needed <= label->contentsRect().width(),
+                qPrintable(
+                    QStringLiteral("%1 (%2 of %3 pixels)").arg(line).arg(needed).arg(label->contentsRect().width())));
         }
     }
     for (auto* frame : window->findChildren<QGroupBox*>()) {
@@ -154,10 +153,8 @@ void writeOrCompare(const QString& name, QWidget* window)
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             if (shown.pixel(x, y) != expectedImage.pixel(x, y))
-                QFAIL(qPrintable(QStringLiteral("%1: the picture differs from the reference at %2,%3")
-                                     .arg(name)
-                                     .arg(x)
-                                     .arg(y)));
+                QFAIL(qPrintable(
+                    QStringLiteral("%1: the picture differs from the reference at %2,%3").arg(name).arg(x).arg(y)));
         }
     }
 }
@@ -201,7 +198,8 @@ private slots:
     void mainWindowMenus()
     {
         Game g;
-        QTest::mouseClick(g.window.centralWidget(), Qt::LeftButton, {}, QPoint(4, g.window.centralWidget()->height() - 4));
+        QTest::mouseClick(g.window.centralWidget(), Qt::LeftButton, {},
+                          QPoint(4, g.window.centralWidget()->height() - 4));
         QTRY_VERIFY(g.window.menuBar()->isVisible());
         writeOrCompare(QStringLiteral("main-with-menus"), &g.window);
         for (QMenu* menu : {g.window.mnGame, g.window.mnVel}) {

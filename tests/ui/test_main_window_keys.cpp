@@ -64,7 +64,10 @@ struct MainWindowFixture {
         QTest::sendKeyEvent(QTest::Release, handle(), Qt::Key_Alt, QString(), Qt::NoModifier);
     }
 
-    void clickBareSurface() { QTest::mouseClick(handle(), Qt::LeftButton, {}, surface()->mapTo(&window, QPoint(4, surface()->height() - 4))); }
+    void clickBareSurface()
+    {
+        QTest::mouseClick(handle(), Qt::LeftButton, {}, surface()->mapTo(&window, QPoint(4, surface()->height() - 4)));
+    }
 
     bool barShown() const { return window.menuBar()->isVisible(); }
 };

@@ -124,9 +124,8 @@ private slots:
         });
         boxes.show(nullptr, QStringLiteral("Текст"), QString(), MessageButtons::Ok, MessageIcon(icon));
         const QString suffix = ratio > 1.5 ? QStringLiteral("@2x") : QString();
-        QCOMPARE(shown,
-                 QImage(QStringLiteral(":/pictures/%1%2.png").arg(picture, suffix))
-                     .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        QCOMPARE(shown, QImage(QStringLiteral(":/pictures/%1%2.png").arg(picture, suffix))
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
     // The ticket's pen, its tip on the same spot of the screen at either scale.

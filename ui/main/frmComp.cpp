@@ -10,6 +10,7 @@
 #include "ui/shop/frmUpgrade.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,9 +18,8 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -460,10 +460,8 @@ void frmComp::watchAltAlone(QEvent* event)
         return;
     case QEvent::MouseButtonPress:
     case QEvent::FocusOut:
-    case QEvent::WindowDeactivate:
-        break;
-    default:
-        return;
+    case QEvent::WindowDeactivate: break;
+    default: return;
     }
     if (altAlone_) {
         altAlone_ = false;
@@ -624,8 +622,8 @@ bool frmComp::eventFilter(QObject* watched, QEvent* event)
 {
     if (altAlone_)
         watchAltAlone(event);
-    if (watched == menuBar() && (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut ||
-                                 event->type() == QEvent::Hide))
+    if (watched == menuBar() &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut || event->type() == QEvent::Hide))
         QTimer::singleShot(0, this, &frmComp::hideMenusOnceClosed);
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         for (std::size_t i = 0; i < gameControls_.size(); ++i) {

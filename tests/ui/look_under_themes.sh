@@ -37,8 +37,8 @@ gtk-application-prefer-dark-theme=true
 CONF
 
 export XDG_CONFIG_HOME="$work/config"
-# Under AddressSanitizer, what GTK and qt6ct keep until exit is theirs, not the
-# game's: the runs under a theme leave leaks unreported.
+# Under AddressSanitizer, what GTK, qt6ct and, on xcb, libdbus keep until exit is
+# theirs, not the game's: the runs under a theme and on xcb leave leaks unreported.
 theme_asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export VOSTAL_LOOK_DIR
 failed=0
@@ -70,7 +70,8 @@ if [ -f "$themes_dir/libqgtk3.so" ] && command -v xvfb-run >/dev/null 2>&1; then
         VOSTAL_LOOK_DIR="$work/xcb"
         export VOSTAL_LOOK_DIR
         echo "== no platform theme on xcb (the reference)"
-        env -u QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM=xcb VOSTAL_LOOK_RUN=reference "$test_binary" || exit 1
+        env -u QT_QPA_PLATFORMTHEME ASAN_OPTIONS=$theme_asan QT_QPA_PLATFORM=xcb VOSTAL_LOOK_RUN=reference \
+            "$test_binary" || exit 1
         echo "== gtk3 on xcb"
         ASAN_OPTIONS=$theme_asan QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 VOSTAL_LOOK_RUN=gtk3 "$test_binary" || exit 1
     ' || failed=1

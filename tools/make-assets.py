@@ -367,21 +367,23 @@ ICON_COLOURS = {
 }
 
 
-def draw_pc(c, size):
+def draw_pc(c, size, flat=False):
     """The PC design in 32-unit coordinates, rendered at any size.
 
     At 32 px it is point-sampled so every edge lands on whole pixels and only
     the flat palette is used; other sizes add anti-aliasing, finer lines and
     gentle gradients on the same geometry. Below 32 px the screen's text, the
     grooves and the glint are left out: they would only smudge. An SvgCanvas
-    records the large-size design in 32 units."""
+    records the large-size design in 32 units. flat=True draws the 32 px design
+    at another size, point-sampled in the same flat palette with one-pixel
+    lines: the window icon's @2x twin."""
     vector = isinstance(c, SvgCanvas)
     k = 1.0 if vector else size / 32.0
-    small = size == 32 and not vector
+    small = (size == 32 or flat) and not vector
     tiny = size < 32
     ss = 1 if small else 4
     # stroke width: one pixel up to 64 px, half a unit above
-    t = 1.0 if small else 0.5 if vector else max(0.5, 32.0 / size)
+    t = 1.0 / k if small else 0.5 if vector else max(0.5, 32.0 / size)
     C = ICON_COLOURS
 
     def R(x0, y0, x1, y1, col, r=0.0):
@@ -466,6 +468,10 @@ def make_icons():
     draw_pc(c, 32)
     palette, data, trns = to_palette(c, 16)
     write_png(os.path.join(PICTURES, 'icon.png'), 32, 32, 'P', data, palette, trns)
+    c2 = Canvas(64, 64)
+    draw_pc(c2, 64, flat=True)
+    palette, data, trns = to_palette(c2, 16)
+    write_png(os.path.join(PICTURES, 'icon@2x.png'), 64, 64, 'P', data, palette, trns)
     write_png(os.path.join(ICONS, '32x32', 'apps', 'vostal.png'), 32, 32, 'RGBA', c.bytes_rgba())
     for size in (16, 22, 24, 48, 64, 128, 256):
         c = Canvas(size, size)
@@ -585,6 +591,8 @@ def make_leisure():
     # at (855 x 1020 twips), so the game never scales it down at start.
     SW, SH = 57, 68
     write_png(os.path.join(PICTURES, 'leisure.png'), SW, SH, 'L', downsample(c, SW, SH).bytes_grey())
+    write_png(os.path.join(PICTURES, 'leisure@2x.png'), 2 * SW, 2 * SH, 'L',
+              downsample(c, 2 * SW, 2 * SH).bytes_grey())
 
 
 # -------------------------------------------------------------------- tile
@@ -613,6 +621,15 @@ def periodic_noise(size, cells, rng):
 
 
 def make_tile():
+    draw_tile(1, 'tile.png')
+    draw_tile(2, 'tile@2x.png')
+
+
+def draw_tile(scale, name):
+    """The circuit-board tile, 200 x 200, drawn at `scale` times the pixels.
+    The random draws are the same at every scale (the fine noise is drawn per
+    pixel of the 200-pixel tile and spread over the larger one), so the @2x
+    tile shows the same board."""
     S, CELL = 200, 10
     N = S // CELL
     rng = random.Random(1998)
@@ -624,11 +641,14 @@ def make_tile():
     chip_col = hexc('#142122')
     silk = hexc('#2f5556')
 
-    c = Canvas(S, S, board + (1.0,), wrap=True)
+    canvas = Canvas(S * scale, S * scale, board + (1.0,), wrap=True)
     low = periodic_noise(S, 8, rng)
-    for i, p in enumerate(c.px):
-        v = (low[i] - 0.5) * 0.03 + (rng.random() - 0.5) * 0.018
+    noise = [(low[i] - 0.5) * 0.03 + (rng.random() - 0.5) * 0.018 for i in range(S * S)]
+    for i, p in enumerate(canvas.px):
+        y, x = divmod(i, S * scale)
+        v = noise[(y // scale) * S + x // scale]
         p[0], p[1], p[2] = p[0] + v, p[1] + v, p[2] + v
+    c = Scaled(canvas, scale)
 
     used = set()      # occupied grid nodes
     crossed = set()   # grid squares already crossed diagonally
@@ -741,7 +761,7 @@ def make_tile():
         c.rect(px0 + 2, py0 + 2, px0 + pw - 2, py0 + 3, hexc('#1d2829'), 2)
         c.disc(px0 + 5, py0 + 6, 1.6, hexc('#1f2a2b'))
 
-    write_png(os.path.join(PICTURES, 'tile.png'), S, S, 'RGB', c.bytes_rgb())
+    write_png(os.path.join(PICTURES, name), S * scale, S * scale, 'RGB', canvas.bytes_rgb())
 
 
 # ------------------------------------------------------------------- clock
@@ -774,16 +794,43 @@ def make_clock():
     assert len(data) == W * H
     palette = [(0xa0, 0xa0, 0xa0), (0x10, 0x10, 0x10)]
     write_png(os.path.join(PICTURES, 'clock.png'), W, H, 'P', data, palette)
+    write_png(os.path.join(PICTURES, 'clock@2x.png'), 2 * W, 2 * H, 'P', draw_loudspeaker(2), palette)
+
+
+def draw_loudspeaker(scale):
+    """The loudspeaker of CLOCK_ART in its 32 x 16 coordinates, point-sampled at
+    `scale` times the pixels: the same body and cone, and the three sound waves
+    as true arcs, one (scaled) pixel wide. Returns palette indices."""
+    ink = (0, 0, 0, 1.0)
+    canvas = Canvas(32 * scale, 16 * scale, (1, 1, 1, 1.0))
+    c = Scaled(canvas, scale)
+    c.rect(6, 5, 14, 11, ink, 1)
+    c.polygon([(10, 5), (13, 1.5), (14, 1), (14, 15), (13, 14.5), (10, 11)], ink, 1)
+    for radius, reach in ((4.5, 0.62), (9.5, 0.55), (13.5, 0.56)):
+        steps = 24
+        points = [(12 + radius * math.cos(reach * (2 * i / steps - 1)),
+                   8 + radius * math.sin(reach * (2 * i / steps - 1)) * 1.1) for i in range(steps + 1)]
+        for (xa, ya), (xb, yb) in zip(points, points[1:]):
+            c.line(xa, ya, xb, yb, 1.0, ink, aa=False)
+    return [1 if p[0] < 0.5 else 0 for p in canvas.px]
 
 
 # --------------------------------------------------------------------- pen
 
 def make_pen():
+    draw_pen(1, 'pen.png')
+    draw_pen(2, 'pen@2x.png')
+
+
+def draw_pen(scale, name):
     """Ballpoint pen at 45 degrees, tip on the hot spot (1, 29).
 
     Works in diagonal pixel coordinates: u runs along the pen from the tip,
-    s across it, so every edge is a clean 1-bit staircase."""
-    S, L = 32, 52
+    s across it, so every edge is a clean 1-bit staircase. At a larger scale
+    the same pen is sampled at the centres of the finer pixels, with the
+    outline one fine pixel wide."""
+    L = 52
+    S = 32 * scale
 
     def halfwidth(u):
         if u <= 4:
@@ -792,10 +839,15 @@ def make_pen():
             return 2.5 + (u - 5) * 1.5 / 7.0     # grip cone
         return min(4.0, (L - u) + 1.5)           # barrel with rounded end
 
+    def diagonal(x, y):
+        # u and s of a fine pixel's centre, in the pixels of the 32-pixel pen
+        px, py = (x + 0.5) / scale - 0.5, (y + 0.5) / scale - 0.5
+        return px - py + 28, px + py - 30
+
     mask = [[0] * S for _ in range(S)]
     for y in range(S):
         for x in range(S):
-            u, s = x - y + 28, x + y - 30
+            u, s = diagonal(x, y)
             if (0 <= u <= L and abs(s) <= halfwidth(u)):
                 mask[y][x] = 1
     out = [[0] * S for _ in range(S)]    # 0 transparent, 1 white, 2 black
@@ -803,17 +855,17 @@ def make_pen():
         for x in range(S):
             if not mask[y][x]:
                 continue
-            u, s = x - y + 28, x + y - 30
+            u, s = diagonal(x, y)
             edge = any(not (0 <= x + dx < S and 0 <= y + dy < S and mask[y + dy][x + dx])
                        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
-            black = (edge or u <= 4                    # outline and ink point
-                     or u in (12, 13) or u in (34, 35)  # grip ring, cap joint
-                     or (s == -2 and 38 <= u <= L - 4))  # pocket clip
+            black = (edge or u <= 4                              # outline and ink point
+                     or 11.5 <= u < 13.5 or 33.5 <= u < 35.5      # grip ring, cap joint
+                     or (abs(s + 2) < 0.5 and 38 <= u <= L - 4))  # pocket clip
             out[y][x] = 2 if black else 1
-    assert out[29][1] == 2
+    assert out[29 * scale][2 * scale - 1] == 2
     data = [out[y][x] for y in range(S) for x in range(S)]
     palette = [(0, 0, 0), (255, 255, 255), (0, 0, 0)]
-    write_png(os.path.join(PICTURES, 'pen.png'), S, S, 'P', data, palette, [0, 255, 255])
+    write_png(os.path.join(PICTURES, name), S, S, 'P', data, palette, [0, 255, 255])
 
 
 # ------------------------------------------------------------------ sounds
@@ -954,6 +1006,18 @@ class Scaled:
         s = self.s
         self.canvas.disc(cx * s, cy * s, r * s, col)
 
+    def line(self, x0, y0, x1, y1, width, col, aa=True):
+        s = self.s
+        self.canvas.line(x0 * s, y0 * s, x1 * s, y1 * s, width * s, col, aa)
+
+    def polygon(self, pts, col, ss=4):
+        s = self.s
+        self.canvas.polygon([(x * s, y * s) for x, y in pts], col, ss)
+
+    def ellipse(self, cx, cy, rx, ry, col, ss=4):
+        s = self.s
+        self.canvas.ellipse(cx * s, cy * s, rx * s, ry * s, col, ss)
+
 
 def make_scsi():
     draw_scsi(1, 'scsi.png')
@@ -1022,7 +1086,49 @@ def draw_scsi(scale, name):
     write_png(os.path.join(PICTURES, name), W * scale, H * scale, 'RGB', canvas.bytes_rgb())
 
 
+# ---------------------------------------------------------- message icons
+
+def make_message_icons():
+    for scale, suffix in ((1, ''), (2, '@2x')):
+        for kind in ('information', 'question', 'critical'):
+            draw_message_icon(kind, scale, '%s%s.png' % (kind, suffix))
+
+
+def draw_message_icon(kind, scale, name):
+    """The message boxes' 32 x 32 icons, drawn in their 32-unit coordinates at
+    `scale` times the pixels: a round badge lit from the upper left, blue with
+    a white "i" or "?", red with a white cross."""
+    canvas = Canvas(32 * scale, 32 * scale)
+    c = Scaled(canvas, scale)
+    base = hexc('#c62a22') if kind == 'critical' else hexc('#2458b8')
+    rim = mix(base, (0, 0, 0), 0.45)
+    light = mix(base, (1, 1, 1), 0.35)
+    white = (1.0, 1.0, 1.0, 1.0)
+    c.ellipse(16.6, 17.2, 14.6, 14.6, (0, 0, 0, 0.22))              # soft shadow
+    c.disc(16, 16, 14.6, rim + (1.0,))
+    c.ellipse(16, 16, 13.4, 13.4, lambda x, y: mix(light, base, clamp(
+        math.hypot(x / scale - 12.5, y / scale - 11.5) / 16.0)) + (1.0,))
+    if kind == 'information':
+        c.disc(16, 9, 2.3, white)
+        c.rect(14.2, 13, 17.8, 23, white, 4, r=0.6)
+        c.rect(12.2, 21.6, 19.8, 24.2, white, 4, r=0.6)
+    elif kind == 'question':
+        points = []
+        for i in range(17):
+            a = math.radians(200 - 250 * i / 16.0)       # over the top and down the right
+            points.append((16 + 5.0 * math.cos(a), 11.5 - 4.6 * math.sin(a)))
+        points += [(16.2, 17.6), (16, 19.5)]
+        for (xa, ya), (xb, yb) in zip(points, points[1:]):
+            c.line(xa, ya, xb, yb, 3.2, white)
+        c.disc(16, 23.8, 2.0, white)
+    else:
+        c.line(11, 11, 21, 21, 3.6, white)
+        c.line(21, 11, 11, 21, 3.6, white)
+    write_png(os.path.join(PICTURES, name), 32 * scale, 32 * scale, 'RGBA', canvas.bytes_rgba())
+
+
 def main():
+    make_message_icons()
     make_icons()
     make_leisure()
     make_tile()

@@ -299,7 +299,8 @@ private slots:
         QFETCH(int, interval);
         QFETCH(QString, caption);
         MainWindowFixture f;
-        QCOMPARE(f.window.mnt[entry]->text(), caption);
+        // The caption as read; its Alt letter is marked with "&".
+        QCOMPARE(f.window.mnt[entry]->text().remove(QLatin1Char('&')), caption);
         f.window.mnClock->trigger();
         QCOMPARE(f.window.loadedClockWindow()->Label2->text(), QStringLiteral("01"));
         f.window.mnt[entry]->trigger();

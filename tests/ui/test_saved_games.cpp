@@ -136,7 +136,7 @@ struct SavedGamesFixture {
         QVERIFY(bar->isVisible());
         QAction* gameMenu = nullptr;
         for (QAction* action : bar->actions()) {
-            if (action->text() == QStringLiteral("Игра"))
+            if (QString(action->text()).remove(QLatin1Char('&')) == QStringLiteral("Игра"))
                 gameMenu = action;
         }
         QVERIFY(gameMenu && gameMenu->menu());
@@ -146,7 +146,7 @@ struct SavedGamesFixture {
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         QAction* command = nullptr;
         for (QAction* action : menu->actions()) {
-            if (action->text() == caption)
+            if (QString(action->text()).remove(QLatin1Char('&')) == caption)
                 command = action;
         }
         QVERIFY2(command, qPrintable(caption));

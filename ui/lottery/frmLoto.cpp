@@ -108,7 +108,7 @@ frmLoto::frmLoto(Services& services, QWidget* parent)
     setFont(uiFont());
     setMouseTracking(true);
 
-    const QCursor pen(QPixmap(QStringLiteral(":/pictures/pen.png")), kPenHotX, kPenHotY);
+    const QCursor pen(gamePicture(QStringLiteral(":/pictures/pen.png"), devicePixelRatioF()), kPenHotX, kPenHotY);
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

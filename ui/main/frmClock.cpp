@@ -73,7 +73,7 @@ frmClock::frmClock(const GameState& state, Services& services, QWidget* owner)
     Image1 = new LabelButton(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(kImage1.pixels());
-    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/clock.png")));
+    Image1->setPixmap(gamePicture(QStringLiteral(":/pictures/clock.png"), devicePixelRatioF()));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setFocusPolicy(Qt::StrongFocus);
     Image1->setAccessibleName(QStringLiteral("Динамик"));

@@ -10,12 +10,14 @@
 #include "ui/shop/frmUpgrade.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -96,8 +98,11 @@ const char* const kStatus[][2] = {
 constexpr int kMoneyRow = 1;
 constexpr int kDateRow = 3;
 
+// The menus' captions with their Alt+letter marked (&): the letter is underlined,
+// the caption reads the same. Marked letters differ within a menu; the speeds
+// are told apart by the part that differs.
 const char* const kSpeedCaptions[] = {
-    "1 час за 1 мин.", "1 час за 10 с.", "1 час за 3 с.", "1 час за 1 с.", "3 часа за 1 с.",
+    "1 час за 1 &мин.", "1 час за 1&0 с.", "1 час за &3 с.", "1 час за 1 &с.", "3 &часа за 1 с.",
 };
 
 // Rows 13 pixels high, as the layout's list heights were measured for.
@@ -141,6 +146,20 @@ QListWidget* makeList(QWidget* parent, const QString& name, const TwipsPlace& pl
     return list;
 }
 
+// A screen reader hears a row of either list of a pair as a sighted player reads
+// the two side by side: "Деньги: $1000". A row with no label of its own reads
+// under the label above it, as the languages after "Языки программирования" do.
+void nameRowForReaders(QListWidget* labels, QListWidget* values, int row)
+{
+    QString label;
+    for (int above = row; above >= 0 && label.isEmpty(); --above)
+        label = labels->item(above)->text();
+    const QString value = values->item(row)->text();
+    const QString heard = label.isEmpty() ? value : label + QStringLiteral(": ") + value;
+    labels->item(row)->setData(Qt::AccessibleTextRole, heard);
+    values->item(row)->setData(Qt::AccessibleTextRole, heard);
+}
+
 template <std::size_t Rows>
 void fillPair(QListWidget* labels, QListWidget* values, const char* const (&rows)[Rows][2])
 {
@@ -151,6 +170,18 @@ void fillPair(QListWidget* labels, QListWidget* values, const char* const (&rows
             (side == 0 ? labels : values)->addItem(item);
         }
     }
+    for (int row = 0; row < labels->count(); ++row)
+        nameRowForReaders(labels, values, row);
+}
+
+// Both lists of a pair are named after their frame. The labels list leaves the
+// Tab order: its rows are heard in the values list, so Tab stops once per frame;
+// a click still selects in it and gives it the keyboard.
+void nameListsForReaders(QListWidget* labels, QListWidget* values, const QGroupBox* frame)
+{
+    labels->setAccessibleName(frame->title());
+    values->setAccessibleName(frame->title());
+    labels->setFocusPolicy(Qt::ClickFocus);
 }
 
 int64_t steadyNanoseconds()
@@ -161,11 +192,6 @@ int64_t steadyNanoseconds()
         return timer;
     }();
     return sinceStart.nsecsElapsed();
-}
-
-QPixmap picture(const char* resource)
-{
-    return QPixmap(QString::fromLatin1(resource));
 }
 
 } // namespace
@@ -209,7 +235,7 @@ void frmComp::buildControls()
     Image2 = new QLabel(surface_);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(kImage2.pixels());
-    Image2->setPixmap(picture(":/pictures/tile.png"));
+    Image2->setPixmap(gamePicture(QStringLiteral(":/pictures/tile.png"), devicePixelRatioF()));
 
     Picture1 = new PictureBox(surface_);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -226,7 +252,7 @@ void frmComp::buildControls()
     Image1 = new QLabel(Frame5);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(kImage1.pixels());
-    Image1->setPixmap(picture(":/pictures/leisure.png"));
+    Image1->setPixmap(gamePicture(QStringLiteral(":/pictures/leisure.png"), devicePixelRatioF()));
     Image1->setScaledContents(true);
 
     Frame4 = makeFrame(surface_, "Frame4", "Состояние", kFrame4);
@@ -256,11 +282,23 @@ void frmComp::buildControls()
     pairLists(List1[0], List1[1]);
     pairLists(List2, List3);
     pairLists(List4, List5);
+    nameListsForReaders(List1[1], List1[0], Frame1);
+    nameListsForReaders(List2, List3, Frame2);
+    nameListsForReaders(List4, List5, Frame4);
+
+    // Tab runs as the window reads: the frames left to right, top to bottom, and
+    // the buttons of a frame row by row.
+    QWidget* const readingOrder[] = {List1[0], List3,    Command1, Command2, Command3, Command4,
+                                     Command5, Command7, Command6, Command8, List5};
+    for (std::size_t i = 1; i < std::size(readingOrder); ++i)
+        setTabOrder(readingOrder[i - 1], readingOrder[i]);
+    // The keyboard starts where reading starts.
+    List1[0]->setFocus();
 }
 
 void frmComp::buildMenus()
 {
-    mnGame = menuBar()->addMenu(QStringLiteral("Игра"));
+    mnGame = menuBar()->addMenu(QStringLiteral("&Игра"));
     mnGame->setObjectName(QStringLiteral("mnGame"));
     const auto addCommand = [](QMenu* menu, const char* name, const char* caption, QKeySequence shortcut = {}) {
         QAction* action = menu->addAction(QString::fromUtf8(caption));
@@ -268,12 +306,12 @@ void frmComp::buildMenus()
         action->setShortcut(shortcut);
         return action;
     };
-    mnNew = addCommand(mnGame, "mnNew", "Новая", QKeySequence(Qt::Key_F2));
-    mnSave = addCommand(mnGame, "mnSave", "Сохранить", QKeySequence(Qt::Key_F5));
-    mnSaveAs = addCommand(mnGame, "mnSaveAs", "Сохранить как...");
-    mnLoad = addCommand(mnGame, "mnLoad", "Загрузить", QKeySequence(Qt::Key_F6));
+    mnNew = addCommand(mnGame, "mnNew", "&Новая", QKeySequence(Qt::Key_F2));
+    mnSave = addCommand(mnGame, "mnSave", "&Сохранить", QKeySequence(Qt::Key_F5));
+    mnSaveAs = addCommand(mnGame, "mnSaveAs", "Сохранить &как...");
+    mnLoad = addCommand(mnGame, "mnLoad", "&Загрузить", QKeySequence(Qt::Key_F6));
     mnGame->addSeparator()->setObjectName(QStringLiteral("mn_1"));
-    mnExit = addCommand(mnGame, "mnExit", "Выход");
+    mnExit = addCommand(mnGame, "mnExit", "&Выход");
     connect(mnNew, &QAction::triggered, saves_, &SavedGames::askNewGame);
     connect(mnSave, &QAction::triggered, saves_, &SavedGames::askSave);
     connect(mnSaveAs, &QAction::triggered, saves_, &SavedGames::askSaveAs);
@@ -284,7 +322,7 @@ void frmComp::buildMenus()
     // never while the shop or the ticket, modal, is.
     addActions({mnNew, mnSave, mnLoad});
 
-    mnVel = menuBar()->addMenu(QStringLiteral("Время"));
+    mnVel = menuBar()->addMenu(QStringLiteral("&Время"));
     mnVel->setObjectName(QStringLiteral("mnVel"));
     for (int i = 0; i < static_cast<int>(mnt.size()); ++i) {
         mnt[i] = addCommand(mnVel, "", kSpeedCaptions[i]);
@@ -294,13 +332,154 @@ void frmComp::buildMenus()
     }
     mnt[2]->setChecked(true);
     mnVel->addSeparator()->setObjectName(QStringLiteral("mn_2"));
-    mnClock = addCommand(mnVel, "mnClock", "Посмотреть на часы");
+    mnClock = addCommand(mnVel, "mnClock", "&Посмотреть на часы");
     connect(mnClock, &QAction::triggered, this, &frmComp::onClockMenu);
+
+    // A reader names an open menu by its window's title, as the bar shows it.
+    for (QMenu* menu : {mnGame, mnVel})
+        menu->setWindowTitle(menu->title().remove(QLatin1Char('&')));
 
     // Both menus start hidden, and with them the menu bar.
     mnGame->menuAction()->setVisible(false);
     mnVel->menuAction()->setVisible(false);
     menuBar()->setVisible(false);
+    buildMenuKeys();
+}
+
+// The desktop's keys for menus reach them while the menu bar is hidden too:
+// F10 (and Alt alone, see event()) shows the bar with "Игра" open, as a click on
+// the surface and then on "Игра" would; Alt+И and Alt+В open their menu at once.
+// Once the menus close, a bar that was hidden hides again. Menu and Shift+F10
+// pop up the window's one context menu, the time menu that the grey picture gives
+// to any mouse button.
+void frmComp::buildMenuKeys()
+{
+    const auto addKey = [this](const char* name, const QList<QKeySequence>& keys) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        addAction(action);
+        return action;
+    };
+    connect(addKey("keyMenuBar", {QKeySequence(Qt::Key_F10)}), &QAction::triggered, this,
+            [this] { openMenuByKey(mnGame); });
+    connect(addKey("keyTimeMenu", {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}),
+            &QAction::triggered, this, &frmComp::popUpTimeMenuByKey);
+    openGameByKey_ = addKey("keyGameMenu", {QKeySequence::mnemonic(mnGame->title())});
+    openVelByKey_ = addKey("keyVelMenu", {QKeySequence::mnemonic(mnVel->title())});
+    connect(openGameByKey_, &QAction::triggered, this, [this] { openMenuByKey(mnGame); });
+    connect(openVelByKey_, &QAction::triggered, this, [this] { openMenuByKey(mnVel); });
+
+    // However the menus close (an entry chosen, Escape, a click elsewhere), the
+    // bar's state settles only after the event that closed them.
+    const auto checkLater = [this] { QTimer::singleShot(0, this, &frmComp::hideMenusOnceClosed); };
+    connect(mnGame, &QMenu::aboutToHide, this, checkLater);
+    connect(mnVel, &QMenu::aboutToHide, this, checkLater);
+    menuBar()->installEventFilter(this);
+}
+
+bool frmComp::menusVisible() const
+{
+    return mnGame->menuAction()->isVisible();
+}
+
+// The menus appear and disappear together; the client area keeps its height and
+// the window grows or shrinks by the menu bar instead.
+void frmComp::setMenusVisible(bool visible)
+{
+    const int clientHeight = surface_->height();
+    mnGame->menuAction()->setVisible(visible);
+    mnVel->menuAction()->setVisible(visible);
+    menuBar()->setVisible(visible);
+    // With the bar shown its own Alt+letters open the menus.
+    openGameByKey_->setEnabled(!visible);
+    openVelByKey_->setEnabled(!visible);
+    const int menuHeight = visible ? menuBar()->sizeHint().height() : 0;
+    setFixedSize(surface_->width(), clientHeight + menuHeight);
+}
+
+void frmComp::openMenuByKey(QMenu* menu)
+{
+    if (!menusVisible()) {
+        setMenusVisible(true);
+        menusShownByKey_ = true;
+    }
+    menuBar()->setActiveAction(menu->menuAction());
+}
+
+void frmComp::popUpTimeMenuByKey()
+{
+    QWidget* focused = focusWidget();
+    const QWidget* at = focused && focused->isVisible() && focused != menuBar() ? focused : Picture1;
+    mnVel->popup(at->mapToGlobal(QPoint(0, at->height())));
+}
+
+// Open while a menu is open or the bar holds the keyboard (after Escape closed a
+// menu, a title stays lit until a second Escape).
+void frmComp::hideMenusOnceClosed()
+{
+    if (!menusShownByKey_ || QApplication::activePopupWidget() != nullptr || menuBar()->activeAction() != nullptr)
+        return;
+    menusShownByKey_ = false;
+    setMenusVisible(false);
+}
+
+// Alt pressed and released with nothing between, as X11 sends it, opens the menus
+// like F10 while the bar is hidden; with the bar shown, the bar answers Alt itself.
+// Any other key or a mouse press in between makes it a chord, which opens nothing.
+void frmComp::watchAltAlone(QEvent* event)
+{
+    const auto* key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress ||
+                              event->type() == QEvent::KeyRelease
+                          ? static_cast<QKeyEvent*>(event)
+                          : nullptr;
+    const bool isAlt = key && key->key() == Qt::Key_Alt &&
+                       (key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        if (isAlt) {
+            if (!altAlone_ && !key->isAutoRepeat() && !menusVisible()) {
+                altAlone_ = true;
+                qApp->installEventFilter(this);
+            }
+            return;
+        }
+        break;
+    case QEvent::KeyRelease:
+        if (isAlt) {
+            const bool open = altAlone_ && !menusVisible();
+            altAlone_ = false;
+            qApp->removeEventFilter(this);
+            if (open)
+                openMenuByKey(mnGame);
+            return;
+        }
+        // A key released without its press seen here was pressed before Alt.
+        return;
+    case QEvent::MouseButtonPress:
+    case QEvent::FocusOut:
+    case QEvent::WindowDeactivate: break;
+    default: return;
+    }
+    if (altAlone_) {
+        altAlone_ = false;
+        qApp->removeEventFilter(this);
+    }
+}
+
+bool frmComp::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride)
+        watchAltAlone(event);
+    return QMainWindow::event(event);
+}
+
+void frmComp::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!altAlone_)
+        watchAltAlone(event);
+    QMainWindow::keyReleaseEvent(event);
 }
 
 void frmComp::fillLists()
@@ -310,11 +489,22 @@ void frmComp::fillLists()
     fillPair(List4, List5, kStatus);
 }
 
-// Selecting a row in one list of a pair selects the same row in its partner.
+// Selecting a row in one list of a pair selects the same row in its partner. The
+// selection, not the keyboard's current row: the keyboard entering a list marks
+// a current row without selecting it, and selects nothing in either list.
 void frmComp::pairLists(QListWidget* first, QListWidget* second)
 {
-    connect(first, &QListWidget::currentRowChanged, second, [second](int row) { second->setCurrentRow(row); });
-    connect(second, &QListWidget::currentRowChanged, first, [first](int row) { first->setCurrentRow(row); });
+    const auto follow = [](QListWidget* from, QListWidget* to) {
+        const QList<QListWidgetItem*> selected = from->selectedItems();
+        if (selected.isEmpty())
+            return;
+        const int row = from->row(selected.constFirst());
+        // The partner that already holds the row gives nothing back.
+        if (to->currentRow() != row || !to->item(row)->isSelected())
+            to->setCurrentRow(row);
+    };
+    connect(first, &QListWidget::itemSelectionChanged, second, [=] { follow(first, second); });
+    connect(second, &QListWidget::itemSelectionChanged, first, [=] { follow(second, first); });
 }
 
 void frmComp::load()
@@ -395,11 +585,13 @@ void frmComp::clockTick()
 void frmComp::writeMoneyRow()
 {
     List5->item(kMoneyRow)->setText(QString::fromStdString(moneyRowText(state_.Money)));
+    nameRowForReaders(List4, List5, kMoneyRow);
 }
 
 void frmComp::writeDateRow()
 {
     List5->item(kDateRow)->setText(QString::fromStdString(dateRowText(state_.Time)));
+    nameRowForReaders(List4, List5, kDateRow);
 }
 
 frmClock& frmComp::clockWindow()
@@ -409,17 +601,11 @@ frmClock& frmComp::clockWindow()
     return *clock_;
 }
 
-// The menus appear and disappear together; the client area keeps its height and
-// the window grows or shrinks by the menu bar instead.
+// The player's own choice: the bar stays as the click leaves it.
 void frmComp::onSurfaceClick()
 {
-    const int clientHeight = surface_->height();
-    const bool visible = !mnGame->menuAction()->isVisible();
-    mnGame->menuAction()->setVisible(visible);
-    mnVel->menuAction()->setVisible(visible);
-    menuBar()->setVisible(visible);
-    const int menuHeight = visible ? menuBar()->sizeHint().height() : 0;
-    setFixedSize(surface_->width(), clientHeight + menuHeight);
+    menusShownByKey_ = false;
+    setMenusVisible(!menusVisible());
 }
 
 void frmComp::onGameControlHover(int index)
@@ -435,6 +621,11 @@ void frmComp::onGameControlHover(int index)
 
 bool frmComp::eventFilter(QObject* watched, QEvent* event)
 {
+    if (altAlone_)
+        watchAltAlone(event);
+    if (watched == menuBar() &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut || event->type() == QEvent::Hide))
+        QTimer::singleShot(0, this, &frmComp::hideMenusOnceClosed);
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         for (std::size_t i = 0; i < gameControls_.size(); ++i) {
             if (watched == gameControls_[i])

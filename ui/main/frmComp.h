@@ -73,11 +73,20 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void buildMenus();
+    void buildMenuKeys();
+    bool menusVisible() const;
+    void setMenusVisible(bool visible);
+    void openMenuByKey(QMenu* menu);
+    void popUpTimeMenuByKey();
+    void hideMenusOnceClosed();
+    void watchAltAlone(QEvent* event);
     void fillLists();
     void pairLists(QListWidget* first, QListWidget* second);
     void load();
@@ -100,6 +109,10 @@ private:
     QPointer<frmClock> clock_;
     SavedGames* saves_ = nullptr;
     std::optional<int> exitStatus_;
+    // The menu bar was hidden when a key showed it, and hides again once its menus close.
+    bool menusShownByKey_ = false;
+    // Alt went down with nothing else yet: its release alone opens the menus.
+    bool altAlone_ = false;
 
 public:
     // Controls, named as in the layout.
@@ -139,6 +152,10 @@ public:
 private:
     WindowSurface* surface_ = nullptr;
     std::array<GraphicalButton*, 4> gameControls_{};
+    // The keys that open the menus while the menu bar is hidden (with it shown,
+    // the menu bar's own Alt+letters answer them).
+    QAction* openGameByKey_ = nullptr;
+    QAction* openVelByKey_ = nullptr;
 };
 
 } // namespace vostal::ui

@@ -17,6 +17,30 @@ namespace {
 
 const QString kExtension = QStringLiteral("vostal");
 
+// Room the dialog opens with: its places pane, the columns' longest Russian
+// texts (sizes as "120,6 КиБ", whole dates, the type of a saved game) and a
+// file name of some length, in the dialog's own font.
+int roomyWidth(const QFileDialog& dialog)
+{
+    return dialog.fontMetrics().averageCharWidth() * 120;
+}
+
+// Qt's dialog gives its columns widths made for short English words: Russian
+// sizes, types and dates were cut ("239…йты"). The size, type and date columns
+// take the width of their widest text and heading, and follow it as the folder
+// fills; the name column takes the rest.
+void fitColumns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr)
+        return;
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    dialog.resize(qMax(dialog.width(), roomyWidth(dialog)), dialog.height());
+}
+
 QString askPath(QWidget* parent, const QString& folder, QFileDialog::AcceptMode mode)
 {
     useRussianQtTexts();
@@ -45,6 +69,7 @@ QString askPath(QWidget* parent, const QString& folder, QFileDialog::AcceptMode 
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
     dialog.setLabelText(QFileDialog::Accept, saving ? QStringLiteral("Сохранить") : QStringLiteral("Загрузить"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+    fitColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

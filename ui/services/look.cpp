@@ -4,6 +4,9 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -33,8 +36,11 @@ QFont uiFont(int pixelSize)
 QFont consoleFont(int pixelSize)
 {
     const QString lucida = QStringLiteral("Lucida Console");
-    QFont font = QFontDatabase::hasFamily(lucida) ? QFont(lucida) : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Fontconfig's monospace face, not the platform theme's fixed font: a desktop
+    // theme may make that bold or wide, and the clock's digits would overflow.
+    QFont font(QFontDatabase::hasFamily(lucida) ? lucida : QStringLiteral("monospace"));
     font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
     font.setPixelSize(pixelSize);
     return font;
 }
@@ -80,15 +86,38 @@ public:
             return 0;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+
+    // The message boxes show the game's own icons, with their @2x twins, the same
+    // on every desktop (a platform theme would give its icon theme's).
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (icon) {
+        case SP_MessageBoxInformation: return QIcon(QStringLiteral(":/pictures/information.png"));
+        case SP_MessageBoxQuestion: return QIcon(QStringLiteral(":/pictures/question.png"));
+        case SP_MessageBoxCritical: return QIcon(QStringLiteral(":/pictures/critical.png"));
+        default: return QProxyStyle::standardIcon(icon, option, widget);
+        }
+    }
 };
 
 } // namespace
 
 void applyGameLook(QApplication& app)
 {
+    // The layouts are drawn in the game's own font, colours and sizes. A desktop
+    // that sets the fonts of every program (qt6ct puts its font in place once the
+    // program runs, the GTK theme gives menus and lists fonts of their own) would
+    // cut the captions and run the list rows together: the desktop's settings are
+    // not taken.
+    QGuiApplication::setDesktopSettingsAware(false);
     app.setStyle(new GameStyle(QStyleFactory::create(QStringLiteral("Windows"))));
     app.setPalette(classicPalette());
     app.setFont(uiFont());
+}
+
+QPixmap gamePicture(const QString& path, qreal devicePixelRatio)
+{
+    return QIcon(path).pixmap(QImageReader(path).size(), devicePixelRatio);
 }
 
 void setBackColor(QWidget* widget, const QColor& color)

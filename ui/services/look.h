@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <cstdint>
 
 class QApplication;
@@ -30,6 +31,11 @@ QFont consoleFont(int pixelSize);
 // colours the layouts give buttons, with the era's system colours, and the UI
 // font applies everywhere.
 void applyGameLook(QApplication& app);
+
+// A picture of the game at its own size, drawn from its "@2x" twin where the
+// screen has the pixels for it (ratio 2): QIcon picks the twin, QPixmap(path)
+// never does, and a picture scaled up by Qt is blurred.
+QPixmap gamePicture(const QString& path, qreal devicePixelRatio);
 
 // Fills the widget's background with the colour (frames, lists, labels).
 void setBackColor(QWidget* widget, const QColor& color);

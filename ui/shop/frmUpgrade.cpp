@@ -9,7 +9,6 @@
 
 #include <QGroupBox>
 #include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,13 +37,6 @@ QString text(const std::string& utf8)
 QString indexed(const char* name, int index)
 {
     return QLatin1String(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
-}
-
-// A picture at its natural size, drawn from its "@2x" variant where the screen
-// has the pixels for it.
-QPixmap pictureAtDensity(const QString& path, qreal ratio)
-{
-    return QIcon(path).pixmap(QImageReader(path).size(), ratio);
 }
 
 // A tab's caption names the boxes on its page that have no label of their own.
@@ -394,7 +386,7 @@ void frmUpgrade::buildCasePage()
     Image1 = new QLabel(Frame1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(layout::kImage1.pixels());
-    Image1->setPixmap(pictureAtDensity(QStringLiteral(":/pictures/scsi.png"), devicePixelRatioF()));
+    Image1->setPixmap(gamePicture(QStringLiteral(":/pictures/scsi.png"), devicePixelRatioF()));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Command8 = makeButton(Frame1, QStringLiteral("Command8"), QString(), layout::kCommand8);
     connect(Command8, &QPushButton::clicked, this, &frmUpgrade::Command8_Click);

@@ -1,0 +1,97 @@
+// The game's file dialogs as a Russian player sees them: every column of the
+// folder's list wide enough for its heading and its texts.
+
+#include "ui/services/application.h"
+#include "ui/services/file_dialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace vostal::ui;
+
+namespace {
+
+void writeFile(const QString& path, qsizetype bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(bytes, 'x'));
+}
+
+} // namespace
+
+class TestFileDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        setUpApplication(*qApp);
+        // Sizes as "239 байт" and dates as "17.12.2026 00:26", as a Russian desktop shows them.
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    }
+
+    void columnsFitTheirHeadingsAndTexts_data()
+    {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("load") << false;
+        QTest::newRow("save") << true;
+    }
+
+    void columnsFitTheirHeadingsAndTexts()
+    {
+        QFETCH(bool, saving);
+        QTemporaryDir folder;
+        writeFile(folder.filePath("game.vostal"), 239);
+        writeFile(folder.filePath("a saved game with a long name.vostal"), 123456);
+        QtFileDialogs dialogs;
+        QStringList cut;
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(tree && tree->isVisible());
+            // The room each column's texts need, as the view measures it.
+            QAbstractItemView* view = tree;
+            QHeaderView* header = tree->header();
+            QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+            QTRY_VERIFY(header->sectionSize(1) >= view->sizeHintForColumn(1));
+            for (int column = 0; column < header->count(); ++column) {
+                if (header->isSectionHidden(column))
+                    continue;
+                const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
+                const int width = header->sectionSize(column);
+                if (width < header->sectionSizeHint(column))
+                    cut << QStringLiteral("heading %1: %2 of %3")
+                               .arg(heading)
+                               .arg(width)
+                               .arg(header->sectionSizeHint(column));
+                if (width < view->sizeHintForColumn(column))
+                    cut << QStringLiteral("texts of %1: %2 of %3")
+                               .arg(heading)
+                               .arg(width)
+                               .arg(view->sizeHintForColumn(column));
+            }
+            seen = true;
+            dialog->reject();
+        });
+        if (saving)
+            dialogs.askSavePath(nullptr, folder.path());
+        else
+            dialogs.askOpenPath(nullptr, folder.path());
+        QVERIFY(seen);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+};
+
+QTEST_MAIN(TestFileDialogs)
+#include "test_file_dialogs.moc"

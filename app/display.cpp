@@ -109,7 +109,11 @@ void fatalToOneLine(QtMsgType type, const QMessageLogContext& context, const QSt
             std::fprintf(stderr, "%s\n", qPrintable(message));
         return;
     }
-    say("no display could be opened: " + message.section(u'\n', 0, 0).toStdString());
+    // Qt's own last words advise reinstalling; its warnings before them say what failed.
+    Q_UNUSED(message);
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    say("Qt could not open the display" + (platform.isEmpty() ? std::string() : " (QT_QPA_PLATFORM=" + platform.toStdString() + ")")
+        + "; Qt's reasons are above");
     std::fflush(stderr);
     std::_Exit(1);
 }

@@ -42,17 +42,18 @@ expect() {
     set -- env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM_PLUGIN_PATH \
         -u XDG_SESSION_TYPE HOME="$tmp" XDG_RUNTIME_DIR="$tmp/run" "$@" timeout 30 "$vostal"
     if [ "$plugin" = without ] && [ "$hide" = yes ]; then
-        unshare -m sh -c 'mount --bind "$0" "$1" && shift 2 && exec "$@"' "$tmp/platforms" "$platforms" "$@" \
+        unshare -m sh -c 'mount --bind "$0" "$1" && shift && exec "$@"' "$tmp/platforms" "$platforms" "$@" \
             >"$tmp/out" 2>"$tmp/err" </dev/null || code=$?
     else
         "$@" >"$tmp/out" 2>"$tmp/err" </dev/null || code=$?
     fi
     last=$(tail -n 1 "$tmp/err")
     lines=$(wc -l <"$tmp/err")
+    # Only Qt's own failures may have its reasons before the game's line.
     case $want_line in
-    *'*') matches=$(case $last in $want_line) echo yes ;; esac) ;;
-    *) matches=$([ "$last" = "$want_line" ] && [ "$lines" -eq 1 ] && echo yes) ;;
+    *"Qt's reasons are above") lines=1 ;;
     esac
+    matches=$( ([ "$last" = "$want_line" ] && [ "$lines" -eq 1 ] && echo yes) || true)
     if [ "$code" != "$want_code" ] || [ "$matches" != yes ]; then
         echo "FAIL: $plugin the Wayland plugin, $*: exit $code, stderr:" >&2
         cat "$tmp/err" >&2
@@ -61,13 +62,13 @@ expect() {
     fi
 }
 
-plugin="Qt's Wayland plugin, which is not installed (package qt6-wayland)"
+needs="Qt's Wayland plugin, which is not installed (package qt6-wayland)"
 noX="there is no X display (DISPLAY is not set)"
 expect with 1 "vostal: the X display :609 (DISPLAY) does not answer" DISPLAY=:609
-expect without 1 "vostal: the Wayland display wayland-0 needs $plugin, and $noX" WAYLAND_DISPLAY=wayland-0
-expect without 1 "vostal: the Wayland display wayland-0 needs $plugin, and the X display :609 (DISPLAY) does not answer" \
+expect without 1 "vostal: the Wayland display wayland-0 needs $needs, and $noX" WAYLAND_DISPLAY=wayland-0
+expect without 1 "vostal: the Wayland display wayland-0 needs $needs, and the X display :609 (DISPLAY) does not answer" \
     WAYLAND_DISPLAY=wayland-0 DISPLAY=:609
-expect without 1 "vostal: QT_QPA_PLATFORM=wayland needs $plugin" QT_QPA_PLATFORM=wayland
+expect without 1 "vostal: QT_QPA_PLATFORM=wayland needs $needs" QT_QPA_PLATFORM=wayland
 expect with 1 "vostal: the game needs a graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)"
 if [ -n "$hide" ]; then
     expect with 1 "vostal: the Wayland display wayland-609 (WAYLAND_DISPLAY) does not answer, and $noX" \
@@ -75,7 +76,8 @@ if [ -n "$hide" ]; then
 fi
 # What only Qt can find out (here: a platform named by the player, on a display that is
 # not there) still ends in one line of the game's own and exit 1; Qt's reasons precede it.
-expect with 1 "vostal: no display could be opened: *" QT_QPA_PLATFORM=xcb DISPLAY=:609
+expect with 1 "vostal: Qt could not open the display (QT_QPA_PLATFORM=xcb); Qt's reasons are above" \
+    QT_QPA_PLATFORM=xcb DISPLAY=:609
 
 [ "$failures" -eq 0 ] || exit 1
 echo "OK: every display the game cannot open gives one line and exit 1"

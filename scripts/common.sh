@@ -32,6 +32,11 @@ apt_simulate() {
   LC_ALL=C apt-get -s -qq install --no-install-recommends "$@" 2>&1
 }
 
+# The packages an apt-get plan (its -s output) would remove, on one line.
+planned_removals() {
+  printf '%s\n' "$1" | awk '$1 == "Remv" { printf "%s%s", sep, $2; sep = " " }'
+}
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
@@ -52,7 +57,7 @@ install_packages() {
     INSTALL_REFUSAL="Not installing ${missing[*]}: apt-get cannot: $(printf '%s' "$plan" | grep -m1 '^E:')"
     return 1
   }
-  removed=$(printf '%s\n' "$plan" | awk '$1 == "Remv" { printf "%s%s", sep, $2; sep = " " }')
+  removed=$(planned_removals "$plan")
   if [ -n "$removed" ]; then
     INSTALL_REFUSAL="Not installing ${missing[*]}: it would remove $removed"
     return 1
@@ -101,19 +106,26 @@ choose_sound_server() {
   fi
 }
 
-# Installs the Build-Depends of debian/control that are missing (dpkg-checkbuilddeps, in
-# dpkg-dev, tells which), by the same rule: nothing installed if anything would be removed.
+# Whether the Build-Depends of debian/control are all installed (dpkg-checkbuilddeps, in
+# dpkg-dev), and apt-get's plan for installing them, without doing it.
+build_dependencies_met() {
+  package_installed dpkg-dev && (cd "$ROOT" && dpkg-checkbuilddeps >/dev/null 2>&1)
+}
+apt_simulate_build_dependencies() {
+  LC_ALL=C apt-get -s -qq build-dep --no-install-recommends "$ROOT/" 2>&1
+}
+
+# Installs the Build-Depends of debian/control that are missing, by the same rule: nothing
+# is installed if anything would be removed, and the script stops saying what.
 install_build_dependencies() {
   local plan removed
-  if package_installed dpkg-dev && (cd "$ROOT" && dpkg-checkbuilddeps >/dev/null 2>&1); then
-    return 0
-  fi
+  build_dependencies_met && return 0
   [ -n "${VOSTAL_NO_APT_UPDATE:-}" ] || as_root apt-get update -qq
-  plan=$(LC_ALL=C apt-get -s -qq build-dep --no-install-recommends "$ROOT/" 2>&1) || {
+  plan=$(apt_simulate_build_dependencies) || {
     echo "apt-get cannot install the build dependencies: $(printf '%s' "$plan" | grep -m1 '^E:')" >&2
     exit 1
   }
-  removed=$(printf '%s\n' "$plan" | awk '$1 == "Remv" { printf "%s%s", sep, $2; sep = " " }')
+  removed=$(planned_removals "$plan")
   if [ -n "$removed" ]; then
     echo "Not installing the build dependencies of debian/control: it would remove $removed" >&2
     exit 1

@@ -92,6 +92,19 @@ PLAN='Remv pipewire-alsa [1]' INSTALLS=()
   fail "a refused install said '$(head -n 1 "$tmp/err")'"
 grep -qx missing "$PACKAGES_STAMP" && fail "a refused package is in the stamp"
 
+# The package build's dependencies, by the same rule.
+build_dependencies_met() { return 1; }
+apt_simulate_build_dependencies() { printf '%s\n' "$PLAN"; }
+as_root() { [ "$1 $2" = "apt-get build-dep" ] && INSTALLS+=(build-dep); return 0; }
+PLAN='Remv pipewire-alsa [1]
+Inst debhelper (13.11.4 Debian:12 [all])' INSTALLS=()
+(install_build_dependencies >/dev/null 2>"$tmp/err") && fail "build dependencies removing a package were installed"
+[ "$(cat "$tmp/err")" = "Not installing the build dependencies of debian/control: it would remove pipewire-alsa" ] ||
+  fail "the refused build dependencies said '$(cat "$tmp/err")'"
+PLAN='Inst debhelper (13.11.4 Debian:12 [all])'
+out=$(install_build_dependencies; echo "installed: ${INSTALLS[*]}")
+[ "${out##*installed: }" = build-dep ] || fail "build dependencies removing nothing were not installed: $out"
+
 # The real apt-get on this machine, simulated only: a plan it makes is read the same way.
 if command -v apt-get >/dev/null; then
   unset -f apt_simulate

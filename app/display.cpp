@@ -149,7 +149,8 @@ bool chooseDisplay()
         else if (!waylandAnswers(wayland))
             waylandProblem = "the Wayland display " + wayland.toStdString() + " (WAYLAND_DISPLAY) does not answer";
         else {
-            qputenv("QT_QPA_PLATFORM", "wayland");
+            // Should the compositor refuse Qt after all, X11 is the fallback.
+            qputenv("QT_QPA_PLATFORM", x.isEmpty() ? "wayland" : "wayland;xcb");
             return true;
         }
     }

@@ -109,11 +109,12 @@ void fatalToOneLine(QtMsgType type, const QMessageLogContext& context, const QSt
             std::fprintf(stderr, "%s\n", qPrintable(message));
         return;
     }
-    // Qt's own last words advise reinstalling; its warnings before them say what failed.
-    Q_UNUSED(message);
+    // Qt's own last words (the message) advise reinstalling; its warnings before them
+    // say what failed.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    say("Qt could not open the display" + (platform.isEmpty() ? std::string() : " (QT_QPA_PLATFORM=" + platform.toStdString() + ")")
-        + "; Qt's reasons are above");
+    say("Qt could not open the display" +
+        (platform.isEmpty() ? std::string() : " (QT_QPA_PLATFORM=" + platform.toStdString() + ")") +
+        "; Qt's reasons are above");
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -127,8 +128,8 @@ bool chooseDisplay()
     if (!platform.isEmpty()) {
         // The player chose; only a Wayland platform Qt cannot load is ours to explain.
         if (platform.startsWith("wayland") && !pluginInstalled) {
-            say("QT_QPA_PLATFORM=" + platform.toStdString() + " needs Qt's Wayland plugin, which is not installed (package "
-                + kWaylandPackage + ")");
+            say("QT_QPA_PLATFORM=" + platform.toStdString() +
+                " needs Qt's Wayland plugin, which is not installed (package " + kWaylandPackage + ")");
             return false;
         }
         return true;
@@ -144,8 +145,8 @@ bool chooseDisplay()
     std::string waylandProblem;
     if (!wayland.isEmpty()) {
         if (!pluginInstalled)
-            waylandProblem = "the Wayland display " + wayland.toStdString()
-                             + " needs Qt's Wayland plugin, which is not installed (package " + kWaylandPackage + ")";
+            waylandProblem = "the Wayland display " + wayland.toStdString() +
+                             " needs Qt's Wayland plugin, which is not installed (package " + kWaylandPackage + ")";
         else if (!waylandAnswers(wayland))
             waylandProblem = "the Wayland display " + wayland.toStdString() + " (WAYLAND_DISPLAY) does not answer";
         else {

@@ -1,3 +1,4 @@
+#include "app/display.h"
 #include "ui/main/game_launcher.h"
 #include "ui/services/application.h"
 
@@ -5,8 +6,8 @@
 #include <QByteArray>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -18,12 +19,6 @@ constexpr const char* kUsage = "Usage: vostal [-h | --help | -v | --version | FI
                                "\n"
                                "  -h, --help     print this help and exit\n"
                                "  -v, --version  print the version and exit\n";
-
-bool isSet(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
 
 // The saved game named on the command line: after "--" whatever it is, else
 // any argument that is no option; nullptr when none is named.
@@ -57,15 +52,8 @@ int answerOptions(int argc, char* argv[])
         std::fprintf(stderr, "vostal: unexpected argument '%s'\n", option);
     else
         std::fputs("vostal: too many arguments\n", stderr);
-    std::fputs(kUsage, stderr);
+    std::fputs("Try 'vostal --help' for more information.\n", stderr);
     return 2;
-}
-
-// Without a platform named and without a display to connect to, Qt would abort with a
-// message about reinstalling; a player deserves one line that says what is missing.
-bool haveDisplay()
-{
-    return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
 }
 
 } // namespace
@@ -74,17 +62,17 @@ int main(int argc, char* argv[])
 {
     if (const int code = answerOptions(argc, argv); code >= 0)
         return code;
-    if (!haveDisplay()) {
-        std::fputs("vostal: the game needs a graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n", stderr);
+    if (!vostal::app::chooseDisplay())
         return 1;
-    }
 
     // The name's own bytes, taken before Qt reads the arguments: one that is not
     // valid UTF-8 would not survive a QString.
     const char* named = savedGameArgument(argc, argv);
     const QByteArray savedGame = named ? QByteArray(named) : QByteArray();
 
+    std::optional<vostal::app::DisplayFailureGuard> guard(std::in_place);
     QApplication app(argc, argv);
+    guard.reset();
     vostal::ui::setUpApplication(app);
     return vostal::ui::runGame(QCoreApplication::applicationDirPath(), savedGame);
 }

@@ -1,21 +1,21 @@
 #!/bin/sh
 # Installs the build into a scratch prefix and checks what a player would get:
-# the layout, documentation and manual pages, the icons' sizes, no search path in
+# the layout, the manual pages, the icons' sizes, no search path in
 # the programs, the checker on the installed catalogue, and the installed game
 # starting with its data (and naming the installed path without it).
 #
-#   check-install.sh CMAKE BUILD_DIR BINDIR GAME_DATADIR DATAROOTDIR APPSTREAM_ID MANDIR DOCDIR SOUND_MODULE
+#   check-install.sh CMAKE BUILD_DIR BINDIR GAME_DATADIR DATAROOTDIR APPSTREAM_ID MANDIR SOUND_MODULE
 #
 # SOUND_MODULE: the sound module's path in the prefix.
 #
 # Everything happens in a fresh temporary folder, removed at the end; no root needed.
 set -eu
 
-if [ $# -ne 9 ]; then
-    echo "usage: $0 CMAKE BUILD_DIR BINDIR GAME_DATADIR DATAROOTDIR APPSTREAM_ID MANDIR DOCDIR SOUND_MODULE" >&2
+if [ $# -ne 8 ]; then
+    echo "usage: $0 CMAKE BUILD_DIR BINDIR GAME_DATADIR DATAROOTDIR APPSTREAM_ID MANDIR SOUND_MODULE" >&2
     exit 2
 fi
-cmake=$1 build=$2 bindir=$3 gamedata=$4 share=$5 appstream_id=$6 mandir=$7 docdir=$8 sound_module=$9
+cmake=$1 build=$2 bindir=$3 gamedata=$4 share=$5 appstream_id=$6 mandir=$7 sound_module=$8
 source_dir=$(cd "$(dirname "$0")/.." && pwd -P)
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/vostal-install.XXXXXX")
@@ -60,10 +60,9 @@ done
 [ -f "$prefix/$share/metainfo/$appstream_id.metainfo.xml" ] ||
     fail "$share/metainfo/$appstream_id.metainfo.xml is missing"
 
-# What Debian asks of every package: the copyright file, a changelog and a manual
-# page for each program, compressed.
-[ -s "$prefix/$docdir/copyright" ] || fail "$docdir/copyright is missing"
-for file in "$docdir/changelog.gz" "$mandir/man6/vostal.6.gz" "$mandir/man6/vostal-goods-check.6.gz"; do
+# A manual page for each program, compressed as Debian wants it (the Debian package
+# adds the copyright file and the changelogs).
+for file in "$mandir/man6/vostal.6.gz" "$mandir/man6/vostal-goods-check.6.gz"; do
     gzip -t "$prefix/$file" 2>/dev/null || fail "$file is missing or not gzip-compressed"
 done
 
@@ -71,24 +70,29 @@ done
 sh "$source_dir/packaging/check-elf.sh" no-runpath "$prefix" >"$tmp/elf.log" 2>&1 ||
     { cat "$tmp/elf.log" >&2; fail "an installed program has an RPATH or RUNPATH"; }
 
-# Each icon must be a PNG of the size its folder claims: read the IHDR chunk.
-for size in 16 22 24 32 48 64 128 256; do
-    icon=$prefix/$share/icons/hicolor/${size}x${size}/apps/vostal.png
-    [ -f "$icon" ] || fail "icon ${size}x${size} is not installed"
-    # shellcheck disable=SC2046
-    set -- $(od -An -tu1 -N24 "$icon")
-    [ $# -eq 24 ] || fail "$icon is too short for a PNG"
-    [ "$1 $2 $3 $4 $5 $6 $7 $8" = "137 80 78 71 13 10 26 10" ] || fail "$icon is not a PNG"
-    [ "${13} ${14} ${15} ${16}" = "73 72 68 82" ] || fail "$icon has no IHDR chunk first"
-    width=$(((${17} << 24) | (${18} << 16) | (${19} << 8) | ${20}))
-    height=$(((${21} << 24) | (${22} << 16) | (${23} << 8) | ${24}))
-    [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] ||
-        fail "icon in ${size}x${size}/ is ${width}x${height}"
+# The game's icon, and the saved games' icon named after their MIME type: each must
+# be a PNG of the size its folder claims (read from the IHDR chunk).
+for name in apps/vostal mimetypes/application-x-vostal-saved-game; do
+    for size in 16 22 24 32 48 64 128 256; do
+        icon=$prefix/$share/icons/hicolor/${size}x${size}/$name.png
+        [ -f "$icon" ] || fail "icon ${size}x${size}/$name.png is not installed"
+        # shellcheck disable=SC2046
+        set -- $(od -An -tu1 -N24 "$icon")
+        [ $# -eq 24 ] || fail "$icon is too short for a PNG"
+        [ "$1 $2 $3 $4 $5 $6 $7 $8" = "137 80 78 71 13 10 26 10" ] || fail "$icon is not a PNG"
+        [ "${13} ${14} ${15} ${16}" = "73 72 68 82" ] || fail "$icon has no IHDR chunk first"
+        width=$(((${17} << 24) | (${18} << 16) | (${19} << 8) | ${20}))
+        height=$(((${21} << 24) | (${22} << 16) | (${23} << 8) | ${24}))
+        [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] ||
+            fail "icon in ${size}x${size}/ is ${width}x${height}"
+    done
 done
 
-svg=$prefix/$share/icons/hicolor/scalable/apps/vostal.svg
-[ -f "$svg" ] || fail "the scalable icon is not installed"
-grep -q '<svg[^>]*viewBox="0 0 32 32"' "$svg" || fail "$svg is not an SVG drawn on the icon's 32-unit grid"
+for name in apps/vostal mimetypes/application-x-vostal-saved-game; do
+    svg=$prefix/$share/icons/hicolor/scalable/$name.svg
+    [ -f "$svg" ] || fail "the scalable icon $name.svg is not installed"
+    grep -q '<svg[^>]*viewBox="0 0 32 32"' "$svg" || fail "$svg is not an SVG drawn on the icon's 32-unit grid"
+done
 
 # The installed tree as software centres see it: metainfo named by its ID, launchable present.
 if command -v appstreamcli >/dev/null; then

@@ -1,12 +1,13 @@
 #!/bin/sh
 # The release notes agree with the project's version: the changelog reads as a
-# Debian changelog whose latest entry is VERSION, and the metainfo's latest
-# release is VERSION; every release of the metainfo has a description.
+# Debian changelog whose latest entry is VERSION, the metainfo's latest release
+# is VERSION, and the Debian package's latest entry is a revision of VERSION
+# (VERSION-N); every release of the metainfo has a description.
 #
-#   check-release-notes.sh VERSION CHANGELOG METAINFO
+#   check-release-notes.sh VERSION CHANGELOG METAINFO DEBIAN_CHANGELOG
 set -eu
-[ $# -eq 3 ] || { echo "usage: $0 VERSION CHANGELOG METAINFO" >&2; exit 2; }
-version=$1 changelog=$2 metainfo=$3
+[ $# -eq 4 ] || { echo "usage: $0 VERSION CHANGELOG METAINFO DEBIAN_CHANGELOG" >&2; exit 2; }
+version=$1 changelog=$2 metainfo=$3 debian_changelog=$4
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -15,6 +16,13 @@ fail() {
 # dpkg-parsechangelog only warns about a malformed entry, so its warnings fail too.
 parsed=$(dpkg-parsechangelog -l "$changelog" -S Version 2>&1) || fail "$changelog does not parse: $parsed"
 [ "$parsed" = "$version" ] || fail "$changelog: latest entry is '$parsed', the project is $version"
+
+packaged=$(dpkg-parsechangelog -l "$debian_changelog" -S Version 2>&1) ||
+    fail "$debian_changelog does not parse: $packaged"
+case $packaged in
+"$version"-[0-9]*) ;;
+*) fail "$debian_changelog: latest entry is '$packaged', the project is $version (expected $version-N)" ;;
+esac
 
 latest=$(sed -n 's/.*<release [^>]*version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
 [ "$latest" = "$version" ] || fail "$metainfo: latest release is '$latest', the project is $version"

@@ -367,7 +367,7 @@ ICON_COLOURS = {
 }
 
 
-def draw_pc(c, size, flat=False):
+def draw_pc(c, size, flat=False, detail=None):
     """The PC design in 32-unit coordinates, rendered at any size.
 
     At 32 px it is point-sampled so every edge lands on whole pixels and only
@@ -376,14 +376,16 @@ def draw_pc(c, size, flat=False):
     grooves and the glint are left out: they would only smudge. An SvgCanvas
     records the large-size design in 32 units. flat=True draws the 32 px design
     at another size, point-sampled in the same flat palette with one-pixel
-    lines: the window icon's @2x twin."""
-    vector = isinstance(c, SvgCanvas)
+    lines: the window icon's @2x twin. detail is the size the PC really shows
+    at, when a canvas draws it scaled down (on a document)."""
+    detail = size if detail is None else detail
+    vector = isinstance(c, (SvgCanvas, ScaledSvg))
     k = 1.0 if vector else size / 32.0
-    small = (size == 32 or flat) and not vector
-    tiny = size < 32
+    small = (detail == 32 or flat) and not vector
+    tiny = detail < 32
     ss = 1 if small else 4
-    # stroke width: one pixel up to 64 px, half a unit above
-    t = 1.0 / k if small else 0.5 if vector else max(0.5, 32.0 / size)
+    # stroke width: one pixel up to 64 px (a flat twin's pixel is 1/k unit), half a unit above
+    t = (1.0 / k if flat else 1.0) if small else 0.5 if vector else max(0.5, 32.0 / detail)
     C = ICON_COLOURS
 
     def R(x0, y0, x1, y1, col, r=0.0):
@@ -460,6 +462,99 @@ def draw_pc(c, size, flat=False):
     R(6, 16.5, 10, 16.5 + t, C['shade'])
     R(23, 16.5, 25, 16.5 + t * (1 if small else 1.5), C['led'])
     R(26, 16.5, 26.5 if not small else 27, 16.5 + t, C['shade'])
+
+
+class ScaledCanvas:
+    """Draws on a Canvas scaled by s about the origin, then moved by (ox, oy)
+    pixels: a picture drawn for the whole canvas lands on part of it."""
+
+    def __init__(self, canvas, s, ox, oy):
+        self.c, self.s, self.ox, self.oy = canvas, s, ox, oy
+
+    def _colour(self, col):
+        if not callable(col):
+            return col
+        return lambda x, y: col((x - self.ox) / self.s, (y - self.oy) / self.s)
+
+    def rect(self, x0, y0, x1, y1, col, ss=4, r=0.0):
+        s = self.s
+        self.c.rect(self.ox + x0 * s, self.oy + y0 * s, self.ox + x1 * s, self.oy + y1 * s,
+                    self._colour(col), ss, r * s)
+
+    def polygon(self, pts, col, ss=4):
+        self.c.polygon([(self.ox + x * self.s, self.oy + y * self.s) for x, y in pts], self._colour(col), ss)
+
+
+class ScaledSvg:
+    """The same for an SvgCanvas: what is drawn goes into a transformed group."""
+
+    def __init__(self, svg, s, ox, oy):
+        self.svg, self.s, self.ox, self.oy = svg, s, ox, oy
+        self.first = len(svg.shapes)
+
+    def rect(self, *args, **kwargs):
+        self.svg.rect(*args, **kwargs)
+
+    def polygon(self, *args, **kwargs):
+        self.svg.polygon(*args, **kwargs)
+
+    def close(self):
+        shapes = self.svg.shapes[self.first:]
+        del self.svg.shapes[self.first:]
+        self.svg.shapes.append('<g transform="translate(%s %s) scale(%s)">' % (num(self.ox), num(self.oy), num(self.s)))
+        self.svg.shapes += ['  ' + shape for shape in shapes]
+        self.svg.shapes.append('</g>')
+
+
+# The saved game's icon: a sheet of paper with its corner folded, two lines of
+# writing and the game's PC on it, in 32-unit coordinates.
+SAVE_PAGE = ((6, 1), (21, 1), (27, 7), (27, 31), (6, 31))
+SAVE_FOLD = ((21, 1), (21, 7), (27, 7))
+SAVE_PC_SCALE = 0.62
+SAVE_PC_AT = (16 - 16 * SAVE_PC_SCALE, 12.2)
+
+
+def draw_saved_game(c, size):
+    vector = isinstance(c, SvgCanvas)
+    k = 1.0 if vector else size / 32.0
+    t = 0.5 if vector else max(0.5, 32.0 / size)  # a line: one pixel, half a unit at most
+    ink, paper, shade = hexc('#5c5444'), hexc('#fbfaf5'), hexc('#d8d2bf')
+    outline = [(x * k, y * k) for x, y in SAVE_PAGE]
+    inner = [((x + t * (1 if x < 16 else -1)) * k, (y + t * (1 if y < 16 else -1)) * k)
+             for x, y in SAVE_PAGE]
+    inner[1] = (inner[1][0] - 0.4 * t * k, inner[1][1])
+    inner[2] = (inner[2][0], inner[2][1] + 0.4 * t * k)
+    c.polygon(outline, ink)
+    c.polygon(inner, paper)
+    c.polygon([(x * k, y * k) for x, y in SAVE_FOLD], ink)
+    c.polygon([((x + (t if x == 21 else 0)) * k, (y - (t if y == 7 else 0)) * k)
+               for x, y in SAVE_FOLD], shade)
+    if size >= 22 or vector:
+        for y, x1 in ((4.5, 18), (7.5, 22), (10, 22)):
+            c.rect(9 * k, y * k, x1 * k, (y + t) * k, shade)
+    ox, oy = SAVE_PC_AT
+    if vector:
+        pc = ScaledSvg(c, SAVE_PC_SCALE, ox, oy)
+        draw_pc(pc, 32)
+        pc.close()
+    else:
+        draw_pc(ScaledCanvas(c, SAVE_PC_SCALE, ox * k, oy * k), size,
+                detail=max(16, int(round(size * SAVE_PC_SCALE))))
+
+
+def make_saved_game_icons():
+    name = 'application-x-vostal-saved-game'
+    for size in (16, 22, 24, 32, 48, 64, 128, 256):
+        c = Canvas(size, size)
+        draw_saved_game(c, size)
+        folder = os.path.join(ICONS, '%dx%d' % (size, size), 'mimetypes')
+        os.makedirs(folder, exist_ok=True)
+        write_png(os.path.join(folder, name + '.png'), size, size, 'RGBA', c.bytes_rgba())
+    svg = SvgCanvas(32, 32)
+    draw_saved_game(svg, 32)
+    os.makedirs(os.path.join(ICONS, 'scalable', 'mimetypes'), exist_ok=True)
+    with open(os.path.join(ICONS, 'scalable', 'mimetypes', name + '.svg'), 'w', encoding='utf-8', newline='\n') as f:
+        f.write(svg.text())
 
 
 def make_icons():
@@ -1130,6 +1225,7 @@ def draw_message_icon(kind, scale, name):
 def main():
     make_message_icons()
     make_icons()
+    make_saved_game_icons()
     make_leisure()
     make_tile()
     make_clock()

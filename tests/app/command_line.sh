@@ -1,7 +1,7 @@
 #!/bin/sh
 # vostal's options answered with no display at all: help and version on standard
-# output with exit 0; any other option is a usage error on standard error, naming it,
-# exit 2; a start with no display, with or without a saved game to open, says so in one
+# output with exit 0; any other option is a usage error on standard error, naming it
+# and pointing to --help, exit 2; a start with no display, with or without a saved game to open, says so in one
 # line, exit 1.
 #   command_line.sh VOSTAL VERSION
 set -eu
@@ -10,6 +10,7 @@ vostal=$1 version=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 usage='Usage: vostal [-h | --help | -v | --version | FILE]'
+try="Try 'vostal --help' for more information."
 failures=0
 
 # check EXPECTED_CODE EXPECTED_STDOUT_LINE1 EXPECTED_STDERR_LINE1 EXPECTED_STDERR_LINE2 ARG...
@@ -33,10 +34,10 @@ check 0 "$usage" "" "" --help
 check 0 "$usage" "" "" -h
 check 0 "vostal $version" "" "" --version
 check 0 "vostal $version" "" "" -v
-check 2 "" "vostal: unknown option '--nope'" "$usage" --nope
-check 2 "" "vostal: unknown option '-x'" "$usage" -x
-check 2 "" "vostal: too many arguments" "$usage" --help --version
-check 2 "" "vostal: unexpected argument ''" "$usage" ""
+check 2 "" "vostal: unknown option '--nope'" "$try" --nope
+check 2 "" "vostal: unknown option '-x'" "$try" -x
+check 2 "" "vostal: too many arguments" "$try" --help --version
+check 2 "" "vostal: unexpected argument ''" "$try" ""
 nodisplay="vostal: the game needs a graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)"
 check 1 "" "$nodisplay" ""
 check 1 "" "$nodisplay" "" evening.vostal

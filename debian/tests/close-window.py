@@ -1,0 +1,63 @@
+#!/usr/bin/python3
+"""Waits for a program's window on the X display and closes it as a window manager
+would: with the WM_DELETE_WINDOW message, which the program answers as a click on
+the close box.
+
+    close-window.py PID [SECONDS]
+
+Prints the window's title; exits 1 if no window of PID showed in time (60 s)."""
+
+import sys
+import time
+
+from Xlib import X, display, error
+from Xlib.protocol import event
+
+
+def windows_of(disp, pid):
+    """The mapped top-level windows whose _NET_WM_PID is pid."""
+    wm_pid = disp.intern_atom('_NET_WM_PID')
+    found = []
+    for window in disp.screen().root.query_tree().children:
+        try:
+            prop = window.get_full_property(wm_pid, X.AnyPropertyType)
+            if prop is None or pid not in prop.value:
+                continue
+            if window.get_attributes().map_state != X.IsViewable:
+                continue
+            geometry = window.get_geometry()
+            if geometry.width > 1 and geometry.height > 1:
+                found.append(window)
+        except error.BadWindow:
+            continue  # gone while we looked
+    return found
+
+
+def main():
+    pid = int(sys.argv[1])
+    deadline = time.monotonic() + (float(sys.argv[2]) if len(sys.argv) > 2 else 60.0)
+    disp = display.Display()
+    while True:
+        found = windows_of(disp, pid)
+        if found:
+            break
+        if time.monotonic() > deadline:
+            print('no window of process %d appeared' % pid)
+            return 1
+        time.sleep(0.2)
+    window = found[0]
+    name = window.get_full_property(disp.intern_atom('_NET_WM_NAME'), disp.intern_atom('UTF8_STRING'))
+    title = name.value.decode('utf-8') if name else window.get_wm_name()
+    geometry = window.get_geometry()
+    print('window %#x "%s" %dx%d' % (window.id, title, geometry.width, geometry.height))
+    protocols = disp.intern_atom('WM_PROTOCOLS')
+    delete = disp.intern_atom('WM_DELETE_WINDOW')
+    message = event.ClientMessage(window=window, client_type=protocols,
+                                  data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(message, event_mask=X.NoEventMask)
+    disp.flush()
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -42,7 +42,7 @@ nodisplay="vostal: the game needs a graphical display (neither DISPLAY nor WAYLA
 check 1 "" "$nodisplay" ""
 check 1 "" "$nodisplay" "" evening.vostal
 check 1 "" "$nodisplay" "" -- -x.vostal
-check 2 "" "vostal: unknown option '--'" "$usage" --
+check 2 "" "vostal: unknown option '--'" "$try" --
 
 [ "$failures" -eq 0 ] || exit 1
 echo "OK: vostal's options with no display"

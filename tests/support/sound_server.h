@@ -20,10 +20,15 @@
 #include <pulse/mainloop.h>
 #include <pulse/simple.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -255,8 +260,12 @@ private:
             return QStringLiteral("dbus-daemon did not start: ") + QString::fromLocal8Bit(bus->readAllStandardError());
         bus_ = QString::fromLocal8Bit(bus->readLine()).trimmed();
         processes_.push_back(std::move(bus));
+        // PipeWire first: its Pulse server and session manager give up at once
+        // when its socket does not answer yet.
         const QStringList programs = pipewirePrograms();
         for (const QString& program : programs) {
+            if (program != programs.first() && !answers(folder_ + QStringLiteral("/pipewire-0")))
+                return QStringLiteral("pipewire never answered: ") + output();
             auto process = std::make_unique<QProcess>();
             process->setProcessEnvironment(environment());
             process->setProcessChannelMode(QProcess::MergedChannels);
@@ -268,6 +277,27 @@ private:
             processes_.push_back(std::move(process));
         }
         return QString();
+    }
+
+    // Whether a program listens on the Unix socket at path, asked until it
+    // does, or until the program that should has ended.
+    bool answers(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (std::size_t(name.size()) >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        for (int attempt = 0; attempt < 3000 && running(); ++attempt) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+            ::close(fd);
+            if (connected)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
     }
 
     bool running() const

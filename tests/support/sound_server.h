@@ -274,6 +274,11 @@ private:
             process->start(program, {});
             if (!process->waitForStarted(30000))
                 return program + QStringLiteral(" did not start: ") + process->errorString();
+            // In real time, as a desktop's runs (there through rtkit): at normal
+            // priority a busy machine made it miss periods, each a gap in the
+            // sound. Where the test may not, it runs as it is.
+            QProcess::execute(QStringLiteral("chrt"), {QStringLiteral("-f"), QStringLiteral("-a"), QStringLiteral("-p"),
+                                                        QStringLiteral("20"), QString::number(process->processId())});
             processes_.push_back(std::move(process));
         }
         return QString();

@@ -69,7 +69,7 @@ QByteArray levelSound(const WavFields& fields, int frames, std::int16_t level)
 
 // The frames of a recording at a level (within tolerance) on the left channel.
 struct Run {
-    long first = -1, last = -1, others = 0;
+    long first = -1, last = -1, others = 0, firstOther = -1;
     long frames() const { return first < 0 ? 0 : last - first + 1; }
 };
 
@@ -84,8 +84,8 @@ Run findRun(const std::vector<std::int16_t>& samples, std::size_t fromFrame, int
             run.last = long(i);
         }
     for (long i = run.first; run.first >= 0 && i <= run.last; ++i)
-        if (std::abs(samples[std::size_t(i) * kSinkChannels] - level) > tolerance)
-            ++run.others;
+        if (std::abs(samples[std::size_t(i) * kSinkChannels] - level) > tolerance && run.others++ == 0)
+            run.firstOther = i - run.first;
     return run;
 }
 
@@ -453,7 +453,8 @@ private slots:
                                                 .arg(level)
                                                 .arg(loudest(samples, from, samples.size()))));
         QVERIFY2(std::abs(run.frames() - frames) <= kTolerance, qPrintable(QString::number(run.frames())));
-        QVERIFY2(run.others <= others, qPrintable(QString::number(run.others)));
+        QVERIFY2(run.others <= others,
+                 qPrintable(QStringLiteral("%1 frames off the level from frame %2").arg(run.others).arg(run.firstOther)));
         // Silent from 50 ms after its last sample on.
         const std::size_t quiet = std::size_t(run.last) + 1 + 2205;
         const int after = loudest(samples, quiet, quiet + 17640);

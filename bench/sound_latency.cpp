@@ -103,11 +103,10 @@ struct Figures {
     std::vector<double> added;     // MiB of resident memory, module opened and playing
 };
 
-Figures measure(const QString& module, const QString& file, int runs, const QByteArray& server,
-                const MonitorRecorder& recorder)
+void measureOnce(Figures& figures, const QString& module, const QString& file, const QByteArray& server,
+                 const MonitorRecorder& recorder)
 {
-    Figures figures;
-    for (int i = 0; i < runs; ++i) {
+    {
         const Run r = run(module, file, 1, server, recorder);
         figures.latencies.push_back(r.latenciesMs.empty() ? -1 : r.latenciesMs.front());
         const long long before = rssOf(r.report, "before");
@@ -117,6 +116,18 @@ Figures measure(const QString& module, const QString& file, int runs, const QByt
         for (const QString& line : r.report)
             if (line.startsWith(QStringLiteral("stderr")))
                 std::printf("  %s\n", qPrintable(line));
+    }
+}
+
+// The two files taken in turns, so that a change in the machine's load weighs
+// on both alike.
+std::pair<Figures, Figures> measure(const QString& module, const QString& small, const QString& big, int runs,
+                                    const QByteArray& server, const MonitorRecorder& recorder)
+{
+    std::pair<Figures, Figures> figures;
+    for (int i = 0; i < runs; ++i) {
+        measureOnce(figures.first, module, small, server, recorder);
+        measureOnce(figures.second, module, big, server, recorder);
     }
     return figures;
 }
@@ -195,13 +206,11 @@ int main(int argc, char* argv[])
                 "16-bit stereo at 44100 Hz: 1 s (%lld bytes) and %d s (%lld bytes)\n",
                 runs, QFileInfo(small).size(), seconds, QFileInfo(big).size());
     const QString module = QStringLiteral(VOSTAL_SOUND_MODULE_FILE);
-    const Figures ownSmall = measure(module, small, runs, server.address(), recorder);
-    const Figures ownBig = measure(module, big, runs, server.address(), recorder);
+    const auto [ownSmall, ownBig] = measure(module, small, big, runs, server.address(), recorder);
     print("libvostal-sound.so (libpulse-simple, own thread, reads in pieces):", ownSmall, ownBig);
 #ifdef VOSTAL_QT_SOUND_MODULE_FILE
     const QString qt = QStringLiteral(VOSTAL_QT_SOUND_MODULE_FILE);
-    const Figures qtSmall = measure(qt, small, runs, server.address(), recorder);
-    const Figures qtBig = measure(qt, big, runs, server.address(), recorder);
+    const auto [qtSmall, qtBig] = measure(qt, small, big, runs, server.address(), recorder);
     print("Qt Multimedia QSoundEffect (comparison):", qtSmall, qtBig);
 #endif
     return 0;

@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -232,6 +233,11 @@ private slots:
         QString why;
         if (SoundServer::kind(&why).isEmpty())
             QSKIP(qPrintable(why));
+        // Raised in priority where allowed, as the server is: with both cores
+        // kept busy, the module's thread and the recorder waited their turn past
+        // what the server holds, and the sound or its recording had gaps that no
+        // fault of the module's made.
+        ::setpriority(PRIO_PROCESS, 0, -10);
         QVERIFY(runtime_.isValid() && media_.isValid());
 
         for (const BrokenWav& broken : brokenWavs())

@@ -20,6 +20,7 @@
 #include <pulse/mainloop.h>
 #include <pulse/simple.h>
 
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -251,6 +252,7 @@ private:
             return QStringLiteral("no dbus-daemon for PipeWire's session manager (package dbus)");
         auto bus = std::make_unique<QProcess>();
         bus->setProcessEnvironment(environment());
+        endsWithTheTest(*bus);
         bus->start(dbus, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
                           QStringLiteral("--address=unix:path=%1/bus").arg(folder_)});
         // It prints its address once it listens.
@@ -271,6 +273,7 @@ private:
             process->setProcessChannelMode(QProcess::MergedChannels);
             process->setStandardOutputFile(folder_ + QLatin1Char('/') + QFileInfo(program).fileName() +
                                            QStringLiteral(".log"));
+            endsWithTheTest(*process);
             process->start(program, {});
             if (!process->waitForStarted(30000))
                 return program + QStringLiteral(" did not start: ") + process->errorString();
@@ -282,6 +285,13 @@ private:
             processes_.push_back(std::move(process));
         }
         return QString();
+    }
+
+    // A test that crashes takes its servers with it, rather than leave them
+    // running for good.
+    static void endsWithTheTest(QProcess& process)
+    {
+        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     }
 
     // Whether a program listens on the Unix socket at path, asked until it

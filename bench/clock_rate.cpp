@@ -28,7 +28,7 @@ namespace {
 
 class SilentPlayer final : public vostal::ui::SoundPlayer {
 public:
-    void playAsync(const QString&) override {}
+    void playAsync(const std::string&) override {}
 };
 
 long long minutesSinceYear2000(const vostal::GameTime& t)

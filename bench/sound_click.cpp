@@ -1,8 +1,9 @@
-// sound_click MODULE FILE CLICKS: run by bench/sound_latency. Plays FILE CLICKS
-// times through the sound module MODULE (opened at the first click, as the game
-// does), each after the last has ended and 300 ms of silence, printing when each
-// click was made (steady clock, ns) and the process's memory before the module
-// was opened and after the first sound.
+// sound_click MODULE FILE CLICKS [PLAY_MS]: run by bench/sound_latency. Plays
+// FILE CLICKS times through the sound module MODULE (opened at the first click,
+// as the game does), each after the last has ended (or played PLAY_MS) and
+// 300 ms of silence, printing when each click was made (steady clock, ns) and
+// the process's memory before the module was opened and after the first sound
+// (or while it plays, at PLAY_MS).
 
 #include "ui/services/sound_module.h"
 
@@ -46,12 +47,13 @@ void runEventsFor(int ms)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: sound_click MODULE FILE CLICKS\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: sound_click MODULE FILE CLICKS [PLAY_MS]\n");
         return 2;
     }
     const QByteArray file = QFile::encodeName(QString::fromLocal8Bit(argv[2]));
     const int clicks = QByteArray(argv[3]).toInt();
+    const int playMs = argc == 5 ? QByteArray(argv[4]).toInt() : 5000;
     std::printf("before %s\n", memory().constData());
     QLibrary module(QString::fromLocal8Bit(argv[1]));
     vostal::ui::PlayWavFunction play = nullptr;
@@ -75,7 +77,7 @@ int main(int argc, char* argv[])
         runEventsFor(50);
         QElapsedTimer playing;
         playing.start();
-        while (busy() && playing.elapsed() < 5000)
+        while (busy() && playing.elapsed() < playMs)
             runEventsFor(10);
         if (i == 0)
             std::printf("after %s\n", memory().constData());

@@ -9,10 +9,18 @@ namespace vostal {
 namespace {
 
 constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
-// KSDATAFORMAT_SUBTYPE_PCM as stored in the file: 00000001-0000-0010-8000-00aa00389b71.
-constexpr std::array<std::uint8_t, 16> kPcmSubformat = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
-                                                        0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// The extensible header's subformat GUID after its first two bytes (which
+// repeat the plain format tag): xxxx0000-0000-0010-8000-00aa00389b71.
+constexpr std::array<std::uint8_t, 14> kSubformatTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// The most of a "fmt " chunk that is read: the extensible header.
+constexpr std::size_t kFormatBytes = 40;
+
+// Data sizes that writers to a pipe or a stream leave in the header, since
+// they cannot go back to it: the data runs to the end of the file.
+constexpr std::array<std::uint32_t, 4> kStreamingSizes = {0, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
 
 std::uint16_t le16(const std::uint8_t* p)
 {
@@ -30,102 +38,145 @@ bool isId(const std::uint8_t* p, const char* id)
     return std::memcmp(p, id, 4) == 0;
 }
 
-struct Chunk {
-    std::size_t offset = 0; // of its contents
-    std::size_t size = 0;
-    bool found = false;
-};
+// The encoding the format tag names: PCM, float, or (for the extensible
+// header) the one its subformat names; 0 for none the game plays.
+std::uint16_t encodingOf(std::span<const std::uint8_t> fmt)
+{
+    const std::uint16_t tag = le16(&fmt[0]);
+    if (tag != kFormatExtensible)
+        return tag;
+    // cbSize 22: valid bits, channel mask, then the subformat's GUID.
+    if (fmt.size() < 40 || le16(&fmt[16]) < 22)
+        return 0;
+    if (!std::equal(kSubformatTail.begin(), kSubformatTail.end(), fmt.begin() + 26))
+        return 0;
+    return le16(&fmt[24]);
+}
 
-// Reads the "fmt " chunk's contents into the check, or says why it cannot be played.
+// Reads the "fmt " chunk's contents into the check, or says why it cannot be
+// played. Byte rate and block align are not read: they follow from the rest,
+// and writers get them wrong.
 WavVerdict readFormat(std::span<const std::uint8_t> fmt, WavFormat& format)
 {
     if (fmt.size() < 16)
         return WavVerdict::NoFormat;
-    const std::uint16_t tag = le16(&fmt[0]);
+    const std::uint16_t encoding = encodingOf(fmt);
     const std::uint16_t channels = le16(&fmt[2]);
     const std::uint32_t rate = le32(&fmt[4]);
-    const std::uint32_t byteRate = le32(&fmt[8]);
-    const std::uint16_t blockAlign = le16(&fmt[12]);
     const std::uint16_t bits = le16(&fmt[14]);
-    if (tag == kFormatExtensible) {
-        // cbSize 22: valid bits, channel mask, then the subformat's GUID.
-        if (fmt.size() < 40 || le16(&fmt[16]) < 22)
-            return WavVerdict::NotPcm;
-        if (!std::equal(kPcmSubformat.begin(), kPcmSubformat.end(), fmt.begin() + 24))
-            return WavVerdict::NotPcm;
+    if (encoding != kFormatPcm && encoding != kFormatFloat)
+        return WavVerdict::NotPcm;
+    if (le16(&fmt[0]) == kFormatExtensible) {
         const std::uint16_t validBits = le16(&fmt[18]);
         if (validBits == 0 || validBits > bits)
             return WavVerdict::BadWidth;
-    } else if (tag != kFormatPcm) {
-        return WavVerdict::NotPcm;
     }
     if (rate < kWavMinRate || rate > kWavMaxRate)
         return WavVerdict::BadRate;
     if (channels == 0 || channels > kWavMaxChannels)
         return WavVerdict::BadChannels;
-    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    const bool isFloat = encoding == kFormatFloat;
+    if (isFloat ? bits != 32 : bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return WavVerdict::BadWidth;
-    if (blockAlign != channels * (bits / 8) || byteRate != rate * blockAlign)
-        return WavVerdict::BadWidth;
-    format = {rate, channels, bits};
+    format = {rate, channels, bits, isFloat};
     return WavVerdict::Playable;
 }
 
+// Where the samples are, given the data chunk's header at pos.
+WavVerdict locateData(std::uint64_t fileSize, std::uint64_t pos, std::uint32_t claimed, WavCheck& check)
+{
+    const std::uint64_t offset = pos + 8;
+    const std::uint64_t held = fileSize - offset;
+    std::uint64_t size = claimed;
+    if (std::find(kStreamingSizes.begin(), kStreamingSizes.end(), claimed) != kStreamingSizes.end())
+        size = held;
+    else if (claimed > held)
+        return WavVerdict::DataPastEnd;
+    if (size == 0)
+        return WavVerdict::NoData;
+    if (size % check.format.frameBytes() != 0)
+        return WavVerdict::PartialFrame;
+    check.dataOffset = offset;
+    check.dataSize = size;
+    return WavVerdict::Playable;
+}
+
+class MemorySource final : public WavSource {
+public:
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    bool read(std::uint64_t offset, std::span<std::uint8_t> into) override
+    {
+        if (offset > bytes_.size() || into.size() > bytes_.size() - offset)
+            return false;
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), into.size(), into.begin());
+        return true;
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+};
+
 } // namespace
 
-WavCheck checkWav(std::span<const std::uint8_t> file)
+WavCheck checkWav(WavSource& file)
 {
     WavCheck check;
-    if (file.size() > kWavMaxBytes) {
+    const std::uint64_t size = file.size();
+    std::array<std::uint8_t, 12> riff{};
+    if (size > kWavMaxBytes) {
         check.verdict = WavVerdict::TooLong;
         return check;
     }
-    if (file.size() < 12) {
+    if (size < riff.size() || !file.read(0, riff)) {
         check.verdict = WavVerdict::TooShort;
         return check;
     }
-    if (!isId(&file[0], "RIFF") || !isId(&file[8], "WAVE")) {
+    if (!isId(&riff[0], "RIFF") || !isId(&riff[8], "WAVE")) {
         check.verdict = WavVerdict::NotRiffWave;
         return check;
     }
-    if (std::size_t{le32(&file[4])} + 8 != file.size()) {
-        check.verdict = WavVerdict::SizeMismatch;
-        return check;
-    }
-    // Every chunk must lie inside the file; a missing pad byte after the last
-    // one is common and harmless.
-    Chunk fmt, data;
-    std::size_t pos = 12;
-    while (pos < file.size()) {
-        if (file.size() - pos < 8) {
-            check.verdict = WavVerdict::SizeMismatch;
+
+    // Chunk by chunk up to the data; what follows it is none of the sound's.
+    bool formatSeen = false;
+    std::uint64_t pos = riff.size();
+    for (;;) {
+        std::array<std::uint8_t, 8> header{};
+        if (pos == size) {
+            check.verdict = formatSeen ? WavVerdict::NoData : WavVerdict::NoFormat;
             return check;
         }
-        const std::size_t size = le32(&file[pos + 4]);
-        if (size > file.size() - pos - 8) {
-            check.verdict = WavVerdict::SizeMismatch;
+        if (size - pos < header.size() || !file.read(pos, header)) {
+            check.verdict = WavVerdict::HeaderCut;
             return check;
         }
-        Chunk* known = isId(&file[pos], "fmt ") ? &fmt : isId(&file[pos], "data") ? &data : nullptr;
-        if (known && !known->found)
-            *known = {pos + 8, size, true};
-        pos += 8 + size + (size & 1);
+        const std::uint32_t chunkSize = le32(&header[4]);
+        if (isId(&header[0], "data")) {
+            check.verdict = formatSeen ? locateData(size, pos, chunkSize, check) : WavVerdict::NoFormat;
+            return check;
+        }
+        if (chunkSize > size - pos - header.size()) {
+            check.verdict = WavVerdict::HeaderCut;
+            return check;
+        }
+        if (isId(&header[0], "fmt ") && !formatSeen) {
+            std::array<std::uint8_t, kFormatBytes> fmt{};
+            const std::size_t length = std::min<std::size_t>(chunkSize, fmt.size());
+            file.read(pos + header.size(), std::span(fmt).first(length));
+            check.verdict = readFormat(std::span(fmt).first(length), check.format);
+            if (check.verdict != WavVerdict::Playable)
+                return check;
+            formatSeen = true;
+        }
+        pos += header.size() + chunkSize + (chunkSize & 1);
+        pos = std::min(pos, size);
     }
-    if (!fmt.found || (data.found && data.offset < fmt.offset)) {
-        check.verdict = WavVerdict::NoFormat;
-        return check;
-    }
-    check.verdict = readFormat(file.subspan(fmt.offset, fmt.size), check.format);
-    if (check.verdict != WavVerdict::Playable)
-        return check;
-    const std::size_t frame = std::size_t{check.format.channels} * (check.format.bitsPerSample / 8);
-    if (!data.found || data.size == 0 || data.size % frame != 0) {
-        check.verdict = WavVerdict::NoData;
-        return check;
-    }
-    check.dataOffset = data.offset;
-    check.dataSize = data.size;
-    return check;
+}
+
+WavCheck checkWav(std::span<const std::uint8_t> file)
+{
+    MemorySource source(file);
+    return checkWav(source);
 }
 
 const char* verdictName(WavVerdict verdict)
@@ -134,14 +185,40 @@ const char* verdictName(WavVerdict verdict)
     case WavVerdict::Playable: return "playable";
     case WavVerdict::TooShort: return "too short";
     case WavVerdict::NotRiffWave: return "not RIFF/WAVE";
-    case WavVerdict::SizeMismatch: return "sizes disagree with the file";
+    case WavVerdict::HeaderCut: return "header cut off";
     case WavVerdict::NoFormat: return "no format";
-    case WavVerdict::NotPcm: return "not integer PCM";
+    case WavVerdict::NotPcm: return "not PCM";
     case WavVerdict::BadRate: return "sample rate out of range";
     case WavVerdict::BadChannels: return "channel count out of range";
     case WavVerdict::BadWidth: return "sample width not played";
-    case WavVerdict::NoData: return "no whole frame of sound";
+    case WavVerdict::NoData: return "no data";
+    case WavVerdict::DataPastEnd: return "data past the end";
+    case WavVerdict::PartialFrame: return "partial frame";
     case WavVerdict::TooLong: return "too long";
+    }
+    return "?";
+}
+
+const char* verdictReason(WavVerdict verdict)
+{
+    switch (verdict) {
+    case WavVerdict::Playable: return "playable";
+    case WavVerdict::TooShort: return "too short to be a WAV file";
+    case WavVerdict::NotRiffWave: return "not a WAV file (no RIFF/WAVE header)";
+    case WavVerdict::HeaderCut: return "its header is cut off by the end of the file";
+    case WavVerdict::NoFormat: return "no format chunk before the sound";
+    case WavVerdict::NotPcm:
+        return "compressed or coded sound (a-law, ADPCM, MP3...); convert it with: sox in.wav -b 16 out.wav";
+    case WavVerdict::BadRate:
+        return "sample rate outside 8000 to 192000 Hz; convert it with: sox in.wav -r 44100 out.wav";
+    case WavVerdict::BadChannels: return "more than 8 channels, or none";
+    case WavVerdict::BadWidth:
+        return "samples neither 8, 16, 24 nor 32-bit integers nor 32-bit float; convert it with: "
+               "sox in.wav -b 16 out.wav";
+    case WavVerdict::NoData: return "no sound in it (no data chunk, or an empty one)";
+    case WavVerdict::DataPastEnd: return "the file is cut short: its data chunk claims more than the file holds";
+    case WavVerdict::PartialFrame: return "the file is cut short inside its last sample";
+    case WavVerdict::TooLong: return "longer than 64 MiB";
     }
     return "?";
 }

@@ -8,6 +8,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 using namespace vostal;
 using namespace vostal::ui;
 
@@ -149,13 +154,20 @@ private slots:
             QFile file(media.filePath(QString("Media/") + name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
+        // "звонок.wav" in code page 1251, as unpacked from an old Windows archive:
+        // listed as the same bytes, or it could not be opened again.
+        const QByteArray cp1251Name("\xE7\xE2\xEE\xED\xEE\xEA.wav");
+        const int fd = ::open((QFile::encodeName(folder.path()) + "/Media/" + cp1251Name).constData(),
+                              O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
         QtSystemAccess system(folder.path());
-        QStringList names;
+        QList<QByteArray> names;
         for (std::string name = system.firstMatch(folder.path().toStdString() + "/Media/*.wav"); !name.empty();
              name = system.nextMatch())
-            names << QString::fromStdString(name);
-        names.sort();
-        QCOMPARE(names, QStringList({"LOUD.WAV", "a.wav"}));
+            names << QByteArray::fromStdString(name);
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, QList<QByteArray>({"LOUD.WAV", "a.wav", cp1251Name}));
         QCOMPARE(system.nextMatch(), std::string());
         QCOMPARE(system.firstMatch(folder.path().toStdString() + "/None/*.wav"), std::string());
     }

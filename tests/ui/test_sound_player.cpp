@@ -34,17 +34,17 @@ private slots:
         QVERIFY(!soundLibraryMapped());
         QtSoundPlayer player(QStringLiteral(VOSTAL_SOURCE_DIR "/data/Media"), QStringLiteral(VOSTAL_SOUND_MODULE_FILE));
         // Nothing to play: no name, a folder in the name, a file that is not there.
-        player.playAsync(QString());
-        player.playAsync(QStringLiteral("../Media/ding.wav"));
-        player.playAsync(QStringLiteral("none.wav"));
+        player.playAsync(std::string());
+        player.playAsync("../Media/ding.wav");
+        player.playAsync("none.wav");
         QVERIFY(!player.moduleLoaded());
         QVERIFY(!soundLibraryMapped());
 
-        player.playAsync(QStringLiteral("ding.wav"));
+        player.playAsync("ding.wav");
         QVERIFY(player.moduleLoaded());
         QVERIFY(soundLibraryMapped());
         // Without a sound server it still plays nothing, silently.
-        player.playAsync(QStringLiteral("ding.wav"));
+        player.playAsync("ding.wav");
         QVERIFY(player.moduleLoaded());
     }
 
@@ -56,10 +56,10 @@ private slots:
         sound.close();
         QtSoundPlayer player(folder.path(), folder.filePath(QStringLiteral("libvostal-sound.so")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No sound: .*libvostal-sound")));
-        player.playAsync(QStringLiteral("a.wav"));
+        player.playAsync("a.wav");
         QVERIFY(!player.moduleLoaded());
         // Tried once: later sounds stay silent without asking again.
-        player.playAsync(QStringLiteral("a.wav"));
+        player.playAsync("a.wav");
         QVERIFY(!player.moduleLoaded());
     }
 };

@@ -151,7 +151,7 @@ void frmClock::onImage1Click()
 {
     const float r = services_.random.nextUniform();
     const auto index = static_cast<long>(static_cast<float>(state_.SoundCount) * r);
-    services_.sounds.playAsync(QString::fromStdString(state_.SoundFiles[index]));
+    services_.sounds.playAsync(state_.SoundFiles[index]);
 }
 
 } // namespace vostal::ui

@@ -5,7 +5,12 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <fnmatch.h>
 #endif
+
+#include <filesystem>
+#include <system_error>
 
 namespace vostal::ui {
 
@@ -67,14 +72,35 @@ QString QtSystemAccess::soundModulePath() const
 
 std::string QtSystemAccess::firstMatch(const std::string& pattern)
 {
+    matches_.clear();
+    nextIndex_ = 0;
+#ifdef Q_OS_WIN
     const QFileInfo info(QDir::fromNativeSeparators(QString::fromStdString(pattern)));
     QDir folder(info.path());
     folder.setNameFilters({info.fileName()});
-    // Ordinary files only: no folders, no hidden or system files; the system's order.
     folder.setFilter(QDir::Files | QDir::NoDotAndDotDot);
     folder.setSorting(QDir::Unsorted);
-    matches_ = folder.exists() ? folder.entryList() : QStringList{};
-    nextIndex_ = 0;
+    for (const QString& name : folder.entryList())
+        matches_.push_back(name.toStdString());
+#else
+    // Read as bytes, not through QString: a name that is not valid UTF-8 (one
+    // unpacked from an old Windows archive) would come back as another name.
+    const std::size_t slash = pattern.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : pattern.substr(0, slash);
+    const std::string wildcard = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        // Ordinary files (or links to them) only, not hidden ones, matched as
+        // Windows does, whatever the case; in the system's order.
+        const std::string name = entry->path().filename().native();
+        std::error_code statusError;
+        if (name.starts_with('.') || !entry->is_regular_file(statusError) ||
+            ::fnmatch(wildcard.c_str(), name.c_str(), FNM_CASEFOLD) != 0)
+            continue;
+        matches_.push_back(name);
+    }
+#endif
     return nextMatch();
 }
 
@@ -82,7 +108,7 @@ std::string QtSystemAccess::nextMatch()
 {
     if (nextIndex_ >= matches_.size())
         return {};
-    return matches_.at(nextIndex_++).toStdString();
+    return matches_[nextIndex_++];
 }
 
 } // namespace vostal::ui

@@ -3,7 +3,9 @@
 #include "core/system_access.h"
 
 #include <QString>
-#include <QStringList>
+
+#include <string>
+#include <vector>
 
 namespace vostal::ui {
 
@@ -31,8 +33,9 @@ public:
 private:
     QString applicationFolder_;
     QString programFolder_;
-    QStringList matches_;
-    qsizetype nextIndex_ = 0;
+    // Bare names as the file system spells them, valid UTF-8 or not.
+    std::vector<std::string> matches_;
+    std::size_t nextIndex_ = 0;
 };
 
 } // namespace vostal::ui

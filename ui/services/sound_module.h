@@ -9,11 +9,13 @@ namespace vostal::ui {
 // server never holds up the window.
 //
 // The module's one entry point, a C function by this name: plays the WAV file at
-// path (as the system spells file names) and returns at once. One sound at a time: a sound still playing is
-// cut off by the next one; the last one asked for plays to its last sample. A
-// file that is not a playable WAV (see core/wav_check.h), or a machine without
-// a sound server, plays nothing, silently; a server that appears later is used
-// from the next sound on.
+// path (the system's bytes, UTF-8 or not) and returns at once. One sound at a
+// time: a sound still playing is cut off by the next one; the last one asked for
+// plays to its last sample, and the sink is silent after it. A file that is not
+// a playable WAV (see core/wav_check.h) plays nothing and is named once on
+// standard error with the reason; a machine without a sound server plays
+// nothing, silently, and a server that appears later is used from the next
+// sound on.
 using PlayWavFunction = void (*)(const char* path);
 inline constexpr const char* kPlayWavSymbol = "vostal_sound_play";
 

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLibrary>
+
+#include <filesystem>
+#include <system_error>
 
 namespace vostal::ui {
 
@@ -12,13 +14,15 @@ QtSoundPlayer::QtSoundPlayer(QString soundFolder, QString modulePath, QObject* p
 {
 }
 
-void QtSoundPlayer::playAsync(const QString& bareName)
+void QtSoundPlayer::playAsync(const std::string& bareName)
 {
     // A bare name only: anything with a folder in it is not one of the listed sounds.
-    if (bareName.isEmpty() || bareName.contains(QLatin1Char('/')) || bareName.contains(QLatin1Char('\\')))
+    if (bareName.empty() || bareName.find_first_of("/\\") != std::string::npos)
         return;
-    const QFileInfo file(QDir(soundFolder_).filePath(bareName));
-    if (!file.isFile())
+    // The folder's name as the system spells it, then the listed bytes as they are.
+    const std::string path = QFile::encodeName(QDir(soundFolder_).absolutePath()).toStdString() + '/' + bareName;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path), error))
         return;
     if (!moduleTried_) {
         moduleTried_ = true;
@@ -29,7 +33,7 @@ void QtSoundPlayer::playAsync(const QString& bareName)
             qWarning("No sound: %s", qPrintable(module.errorString()));
     }
     if (play_)
-        play_(QFile::encodeName(file.absoluteFilePath()).constData());
+        play_(path.c_str());
 }
 
 } // namespace vostal::ui

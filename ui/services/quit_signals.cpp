@@ -47,8 +47,9 @@ QuitOnSignals::QuitOnSignals(std::function<void()> onSignal, QObject* parent)
 
 QuitOnSignals::~QuitOnSignals()
 {
-    for (const int number : kSignals)
-        std::signal(number, SIG_DFL);
+    // The handlers stay, writing nowhere: the ending is already under way, and a
+    // signal arriving now (timeout(1) and session managers send a second one to the
+    // whole group) must not kill the program before it returns its exit status.
     signalSocket = -1;
     delete notifier_;
     for (const int fd : sockets_)

@@ -1,5 +1,5 @@
 #include "core/game_clock.h"
-#include "support/started_game.h"
+#include "support/main_window.h"
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmComp.h"
 #include "ui/services/application.h"
@@ -27,18 +27,7 @@ using namespace vostal::ui;
 
 namespace {
 
-// A main window with its clock stopped, so only the test moves game time.
-struct MainWindowFixture {
-    test::StartedGame game;
-    frmComp window{game.state, game.fakes.services};
-
-    MainWindowFixture()
-    {
-        window.Timer1->stop();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-
+struct MainWindowFixture : test::ShownMainWindow {
     QStringList rows(QListWidget* list) const
     {
         QStringList texts;
@@ -55,8 +44,6 @@ struct MainWindowFixture {
         game.state.Time.GameMinute = uint8_t(minute);
         game.state.Time.GameWeekday = uint8_t(weekday);
     }
-
-    QWidget* surface() const { return window.centralWidget(); }
 };
 
 const QColor kGrey(0xC0, 0xC0, 0xC0);

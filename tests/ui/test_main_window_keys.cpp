@@ -2,7 +2,7 @@
 // the desktop, sent as X11 sends them (Alt goes down with the Alt modifier set
 // and comes up with none), and the paired lists as a reader hears them.
 
-#include "support/started_game.h"
+#include "support/main_window.h"
 #include "ui/main/frmComp.h"
 #include "ui/services/application.h"
 
@@ -20,14 +20,10 @@ using namespace vostal::ui;
 
 namespace {
 
-struct MainWindowFixture {
-    test::StartedGame game;
-    frmComp window{game.state, game.fakes.services};
-
+// Active, so that the keys reach it.
+struct MainWindowFixture : test::ShownMainWindow {
     MainWindowFixture()
     {
-        window.Timer1->stop();
-        window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
@@ -40,7 +36,6 @@ struct MainWindowFixture {
     }
 
     QWindow* handle() const { return window.windowHandle(); }
-    QWidget* surface() const { return window.centralWidget(); }
 
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {})
     {

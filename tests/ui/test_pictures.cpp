@@ -2,7 +2,7 @@
 // at scale 2 (QT_SCALE_FACTOR=2), where each must come from its @2x twin, shown
 // pixel for pixel, never a smaller picture scaled up (blurred).
 
-#include "support/started_game.h"
+#include "support/main_window.h"
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmComp.h"
 #include "ui/services/application.h"
@@ -23,17 +23,7 @@ using namespace vostal::ui;
 
 namespace {
 
-struct MainWindowFixture {
-    test::StartedGame game;
-    frmComp window{game.state, game.fakes.services};
-
-    MainWindowFixture()
-    {
-        window.Timer1->stop();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-};
+using MainWindowFixture = test::ShownMainWindow;
 
 // The picture's file at the screen's density: "name@2x.png" at scale 2.
 QImage pictureFile(const QString& name, qreal ratio)

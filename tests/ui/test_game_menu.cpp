@@ -6,6 +6,7 @@
 #include "support/started_game.h"
 #include "ui/main/frmClock.h"
 #include "ui/main/frmComp.h"
+#include "ui/main/saved_games.h"
 #include "ui/services/file_dialogs.h"
 #include "ui/shop/frmUpgrade.h"
 
@@ -267,6 +268,9 @@ private slots:
         MenuFixture f;
         writeFile(f.inHome("saved.vostal"), kSavedText);
         QVERIFY(f.window.loadGame(f.inHome("saved.vostal")));
+        // The load's autosave is written on its own thread: done before the limit
+        // binds the whole process, so only F5's write meets it.
+        f.window.savedGames().finishWrites();
         f.game.state.Money = 5;
         rlimit saved{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);

@@ -159,6 +159,17 @@ void writeOrCompare(const QString& name, QWidget* window)
     }
 }
 
+// Whether a window is active decides whether its focused control draws its focus
+// mark, and without a window manager that depends on timing: every window is
+// pictured active, in the reference as under a theme.
+bool shownActive(QWidget* window)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 struct Game {
     test::StartedGame game;
     frmComp window{game.state, game.fakes.services};
@@ -167,7 +178,7 @@ struct Game {
     {
         window.Timer1->stop();
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(shownActive(&window));
     }
 };
 
@@ -215,7 +226,7 @@ private slots:
         Game g;
         g.window.mnClock->trigger();
         frmClock* clock = g.window.loadedClockWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(clock));
+        QVERIFY(shownActive(clock));
         checkCaptionsWhole(clock);
         writeOrCompare(QStringLiteral("clock"), clock);
     }
@@ -234,7 +245,7 @@ private slots:
         Game g;
         frmUpgrade shop(g.game.state, g.game.fakes.services, g.window);
         shop.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&shop));
+        QVERIFY(shownActive(&shop));
         shop.TabStrip1->setSelectedTab(tab);
         shop.TabStrip1_Click();
         checkCaptionsWhole(&shop);
@@ -246,7 +257,7 @@ private slots:
         Game g;
         frmLoto ticket(g.game.fakes.services, &g.window);
         ticket.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&ticket));
+        QVERIFY(shownActive(&ticket));
         checkCaptionsWhole(&ticket);
         writeOrCompare(QStringLiteral("ticket"), &ticket);
     }

@@ -29,12 +29,10 @@ struct GameTime {
     uint8_t GameWeekday = 0;
 };
 
-// Everything the game knows, for one run. Created once by main() and handed by
-// reference to every window; a fresh object is the zeroed state a run starts from.
-struct GameState {
-    int32_t Money = 0;
-    GameTime Time;
-
+// What start-up reads once and nothing changes afterwards: the catalogues, the
+// calendar's names, the built-in upgrade lists, the SCSI controller and the sound
+// list. Windows and rules take it as const.
+struct GameCatalogue {
     BoundedArray<std::string, 1, 7> WeekdayNames;
     BoundedArray<std::string, 1, 12> MonthNames;
 
@@ -42,26 +40,14 @@ struct GameState {
     BoundedArray<GoodsItem, 0, 76> Processors;
     BoundedArray<GoodsItem, 0, 24> MemoryModules;
     BoundedArray<GoodsItem, 0, 11> HardDisks;
-    BoundedArray<bool, 0, 12> MonitorOwned;
-    BoundedArray<bool, 0, 76> ProcessorOwned;
-    BoundedArray<bool, 0, 24> MemoryOwned;
-    BoundedArray<bool, 0, 11> HardDiskOwned;
-
     BoundedArray<GoodsItem, 1, 17> Motherboards;
-    uint8_t MotherboardIndex = 0;
 
     BoundedArray<GoodsItem, 1, 4> Cases;
-    uint8_t CaseLevel = 0;
     BoundedArray<GoodsItem, 1, 3> Keyboards;
-    uint8_t KeyboardLevel = 0;
     BoundedArray<GoodsItem, 1, 4> Mice;
-    uint8_t MouseLevel = 0;
-
-    bool FloppyOwned = false;
 
     // Info is the controller's name in captions, Info2 its description.
     GoodsItem ScsiController;
-    bool ScsiOwned = false;
     const std::string& ScsiName() const { return ScsiController.Info; }
     const std::string& ScsiInfo() const { return ScsiController.Info2; }
     int32_t ScsiPrice() const { return ScsiController.Price; }
@@ -69,8 +55,29 @@ struct GameState {
     static constexpr int MaxSoundFiles = 128;
     BoundedArray<std::string, 0, MaxSoundFiles> SoundFiles;
     uint8_t SoundCount = 0;
-
-    uint8_t TimeSpeed = 0;
 };
+
+// What play changes: the money, the clock and its speed, what the player owns.
+// A fresh value is the zeroed state a run starts from.
+struct PlayState {
+    int32_t Money = 0;
+    GameTime Time;
+    uint8_t TimeSpeed = 0;
+
+    BoundedArray<bool, 0, 12> MonitorOwned;
+    BoundedArray<bool, 0, 76> ProcessorOwned;
+    BoundedArray<bool, 0, 24> MemoryOwned;
+    BoundedArray<bool, 0, 11> HardDiskOwned;
+    uint8_t MotherboardIndex = 0;
+    uint8_t CaseLevel = 0;
+    uint8_t KeyboardLevel = 0;
+    uint8_t MouseLevel = 0;
+    bool FloppyOwned = false;
+    bool ScsiOwned = false;
+};
+
+// Both halves in one object, while the code moves over to taking each half
+// where it needs it.
+struct GameState : GameCatalogue, PlayState {};
 
 } // namespace vostal

@@ -130,7 +130,7 @@ int timerIntervalMs(uint8_t timeSpeed)
 
 void setOpeningValues(GameState& state)
 {
-    state.Money = 1000;
+    state.Money = kStartingMoney;
     state.Time.GameYear = 2;
     state.Time.GameMonth = 1;
     state.Time.GameDay = 2;

@@ -39,6 +39,9 @@ std::string longDateText(const GameState& state);
 // 1..4 are 166, 50, 16 and 5 ms; any other value is the slowest, 1000 ms.
 int timerIntervalMs(uint8_t timeSpeed);
 
+// The money a game starts with, in dollars.
+inline constexpr int32_t kStartingMoney = 1000;
+
 // The speed a game starts at: "1 час за 3 с.", 50 ms.
 inline constexpr uint8_t kOpeningTimeSpeed = 2;
 

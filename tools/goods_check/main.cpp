@@ -16,7 +16,9 @@
 // starting money.
 
 #include "core/catalogue_reader.h"
+#include "core/game_clock.h"
 #include "core/game_state.h"
+#include "ui/services/game_font.h"
 #include "ui/services/twips.h"
 #include "ui/shop/upgrade_layout.h"
 
@@ -113,17 +115,8 @@ constexpr int kLabel4Width = vostal::ui::twipsToPixels(layout::kLabel4Owned.widt
 constexpr int kLabel4Height = vostal::ui::twipsToPixels(layout::kLabel4Owned.height);
 // What the restock writes before the SCSI description, on a line of its own.
 const char* const kScsiPrefix = "У вас есть контроллер Mylex AcceleRAID: ";
-// The money a game starts with: a dearer part could never be bought.
-constexpr int kStartingMoney = 1000;
-
-// The game's UI font, as ui/services/look.cpp sets it; the tool links no widgets.
-QFont gameFont()
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
+// A part dearer than the money a game starts with could never be bought.
+using vostal::kStartingMoney;
 
 using vostal::CatalogueFinding;
 using vostal::CatalogueSection;
@@ -269,7 +262,7 @@ std::string lint(const vostal::GameState& state, const vostal::CatalogueReport& 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QFont font = gameFont();
+    const QFont font = vostal::ui::uiFont();
     const QString family = QFontInfo(font).family();
     if (family != font.family())
         std::cerr << "note: " << font.family().toStdString() << " is not installed; measuring in "

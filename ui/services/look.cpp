@@ -24,15 +24,6 @@ QColor greyTextColor()
     return QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
 }
 
-QFont uiFont(int pixelSize)
-{
-    // A narrow sans face (Arial metrics) keeps the long list rows inside their boxes.
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 QFont consoleFont(int pixelSize)
 {
     const QString lucida = QStringLiteral("Lucida Console");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game_font.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
@@ -21,9 +23,6 @@ inline QColor bgrColor(uint32_t bgr)
 QColor windowTextColor();
 QColor greyTextColor();
 
-// The game's UI font: set in pixels so that captions that fit at 96 DPI fit on
-// any screen; the layouts were sized for an 11-pixel sans face.
-QFont uiFont(int pixelSize = 11);
 // "Lucida Console" where the system has it, otherwise the system's monospace face.
 QFont consoleFont(int pixelSize);
 

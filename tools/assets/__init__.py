@@ -1,0 +1,1 @@
+"""Libraries of the asset maker, tools/make-assets.py."""

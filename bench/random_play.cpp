@@ -3,7 +3,7 @@
 //
 //   build/bench/random_play [actions] [seed]     (default 100000 and 1)
 
-#include "../tests/support/random_play.h"
+#include "support/random_play.h"
 #include "bench_game.h"
 
 #include <QApplication>

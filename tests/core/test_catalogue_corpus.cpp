@@ -3,8 +3,8 @@
 // a crash or a stray exception. The seeds also keep the outcome they were made for.
 
 #include "core/catalogue_reader.h"
+#include "support/corpus_replay.h"
 
-#include <QDir>
 #include <QtTest>
 
 #include <map>
@@ -81,20 +81,9 @@ class TestCatalogueCorpus : public QObject {
     Q_OBJECT
 
 private slots:
-    void everySeedIsInTheCorpus()
-    {
-        for (const auto& [name, outcome] : kSeeds)
-            QVERIFY2(QFile::exists(kCorpus + "/" + name), qPrintable(name));
-    }
+    void everySeedIsInTheCorpus() { test::verifySeedsPresent(kCorpus, kSeeds); }
 
-    void everyFileReadsOrIsRefused_data()
-    {
-        QTest::addColumn<QString>("path");
-        const QStringList files = QDir(kCorpus).entryList(QDir::Files, QDir::Name);
-        QVERIFY(files.size() >= int(kSeeds.size()));
-        for (const QString& name : files)
-            QTest::newRow(qPrintable(name)) << kCorpus + "/" + name;
-    }
+    void everyFileReadsOrIsRefused_data() { test::addCorpusRows(kCorpus, kSeeds.size()); }
 
     void everyFileReadsOrIsRefused()
     {
@@ -102,13 +91,8 @@ private slots:
         const std::string file = path.toStdString();
         GameState state;
         std::optional<CatalogueError> error;
-        try {
-            error = loadCatalogueFile(file, state);
-        } catch (const std::exception& e) {
-            QFAIL(e.what());
-        } catch (...) {
-            QFAIL("an exception that is not a std::exception");
-        }
+        const auto thrown = test::thrownBy([&] { error = loadCatalogueFile(file, state); });
+        QVERIFY2(!thrown, qPrintable(thrown.value_or(QString())));
         if (error) {
             const bool encoding =
                 error->fault == CatalogueFault::DamagedText || error->fault == CatalogueFault::WideText;
@@ -125,17 +109,16 @@ private slots:
             QVERIFY(error->message().find(file) != std::string::npos);
         }
 
-        const auto seed = kSeeds.find(QFileInfo(path).fileName());
-        if (seed == kSeeds.end())
-            return; // a find of the fuzzer: not crashing is what it is kept for
-        const Outcome& expected = seed->second;
-        QCOMPARE(faultName(error), QString(expected.fault));
+        const Outcome* expected = test::seedOutcome(kSeeds, path);
+        if (!expected)
+            return;
+        QCOMPARE(faultName(error), QString(expected->fault));
         if (error) {
-            QCOMPARE(error->fieldNumber, expected.fieldNumber);
-            QCOMPARE(error->line, expected.line);
-            QCOMPARE(error->column, expected.column);
+            QCOMPARE(error->fieldNumber, expected->fieldNumber);
+            QCOMPARE(error->line, expected->line);
+            QCOMPARE(error->column, expected->column);
         } else {
-            QCOMPARE(state.HardDisks[11].Name, std::string(expected.lastDiskName));
+            QCOMPARE(state.HardDisks[11].Name, std::string(expected->lastDiskName));
         }
     }
 };

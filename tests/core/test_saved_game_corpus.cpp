@@ -4,8 +4,8 @@
 
 #include "core/saved_game.h"
 #include "fuzz/saved_game_catalogue.h"
+#include "support/corpus_replay.h"
 
-#include <QDir>
 #include <QtTest>
 
 #include <map>
@@ -55,20 +55,9 @@ class TestSavedGameCorpus : public QObject {
     Q_OBJECT
 
 private slots:
-    void everySeedIsInTheCorpus()
-    {
-        for (const auto& [name, line] : kSeeds)
-            QVERIFY2(QFile::exists(kCorpus + "/" + name), qPrintable(name));
-    }
+    void everySeedIsInTheCorpus() { test::verifySeedsPresent(kCorpus, kSeeds); }
 
-    void everyFileReadsOrIsRefused_data()
-    {
-        QTest::addColumn<QString>("path");
-        const QStringList files = QDir(kCorpus).entryList(QDir::Files, QDir::Name);
-        QVERIFY(files.size() >= int(kSeeds.size()));
-        for (const QString& name : files)
-            QTest::newRow(qPrintable(name)) << kCorpus + "/" + name;
-    }
+    void everyFileReadsOrIsRefused_data() { test::addCorpusRows(kCorpus, kSeeds.size()); }
 
     void everyFileReadsOrIsRefused()
     {
@@ -76,13 +65,8 @@ private slots:
         const std::string file = path.toStdString();
         const GameState catalogue = fuzzing::savedGameCatalogue();
         std::variant<SavedGame, SavedGameError> result;
-        try {
-            result = loadSavedGameFile(file, catalogue);
-        } catch (const std::exception& e) {
-            QFAIL(e.what());
-        } catch (...) {
-            QFAIL("an exception that is not a std::exception");
-        }
+        const auto thrown = test::thrownBy([&] { result = loadSavedGameFile(file, catalogue); });
+        QVERIFY2(!thrown, qPrintable(thrown.value_or(QString())));
         QFile bytes(path);
         QVERIFY(bytes.open(QIODevice::ReadOnly));
         const int lines = 1 + int(bytes.readAll().count('\n'));
@@ -99,9 +83,8 @@ private slots:
             QVERIFY(std::holds_alternative<SavedGame>(reread));
             QVERIFY(std::get<SavedGame>(reread) == std::get<SavedGame>(result));
         }
-        const auto seed = kSeeds.find(QFileInfo(path).fileName());
-        if (seed != kSeeds.end())
-            QCOMPARE(refusedAt, seed->second);
+        if (const int* expected = test::seedOutcome(kSeeds, path))
+            QCOMPARE(refusedAt, *expected);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "core/random_source.h"
 #include "core/saved_game.h"
 #include "core/shop_rules.h"
+#include "support/clicks.h"
 #include "ui/main/frmComp.h"
 #include "ui/services/services.h"
 #include "ui/services/tab_strip.h"
@@ -95,10 +96,7 @@ private:
         ++counts_.reopenings;
     }
 
-    void clickAt(QWidget* control, QPoint local)
-    {
-        QTest::mouseClick(shop_->windowHandle(), Qt::LeftButton, {}, control->mapTo(shop_.get(), local));
-    }
+    void clickAt(QWidget* control, QPoint local) { test::clickAt(control, local); }
 
     QWidget* currentPage() const { return shop_->Upgrade[shop_->TabStrip1->selectedTab()]; }
 
@@ -120,8 +118,7 @@ private:
         QListWidget* list = lists[choose_() % lists.size()];
         const int row = static_cast<int>(choose_() % static_cast<unsigned>(list->count()));
         list->scrollToItem(list->item(row));
-        const QPoint inView = list->visualItemRect(list->item(row)).center();
-        QTest::mouseClick(shop_->windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(shop_.get(), inView));
+        test::clickRow(list, row);
         ++counts_.rowClicks;
     }
 

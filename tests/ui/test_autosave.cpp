@@ -6,6 +6,7 @@
 
 #include "core/autosave_rules.h"
 #include "core/saved_game.h"
+#include "support/clicks.h"
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
 #include "ui/main/saved_games.h"
@@ -110,18 +111,16 @@ private slots:
             auto* shop = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget());
             QVERIFY(shop);
             QListWidget* offers = shop->List2[0];
-            QTest::mouseClick(shop->windowHandle(), Qt::LeftButton, {},
-                              offers->viewport()->mapTo(shop, offers->visualItemRect(offers->item(0)).center()));
+            test::clickRow(offers, 0);
             QPushButton* buy = shop->Command3[0];
             QCOMPARE(buy->text(), QString("Купить за $125"));
-            QTest::mouseClick(shop->windowHandle(), Qt::LeftButton, {}, buy->mapTo(shop, buy->rect().center()));
+            test::click(buy);
             p.window.savedGames().finishWrites();
             onDisk = fileBytes(p.inSaves(kFirstName));
             shop->close();
         });
         QWidget* upgrade = p.window.Command2;
-        QTest::mouseClick(p.window.windowHandle(), Qt::LeftButton, {},
-                          upgrade->mapTo(&p.window, upgrade->rect().center()));
+        test::click(upgrade);
         QVERIFY2(onDisk.contains("\nMoney=875\n"), onDisk.constData());
         QVERIFY(onDisk.contains("\nMonitor.3=monitor 3\n"));
         QCOMPARE(p.window.savedGames().autosaveFile(), p.inSaves(kFirstName));

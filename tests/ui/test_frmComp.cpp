@@ -1,5 +1,7 @@
 #include "core/game_clock.h"
+#include "support/clicks.h"
 #include "support/main_window.h"
+#include "support/rows.h"
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmComp.h"
 #include "ui/services/application.h"
@@ -28,14 +30,6 @@ using namespace vostal::ui;
 namespace {
 
 struct MainWindowFixture : test::ShownMainWindow {
-    QStringList rows(QListWidget* list) const
-    {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->item(i)->text();
-        return texts;
-    }
-
     void setTime(int month, int day, int hour, int minute, int weekday)
     {
         game.state.Time.GameMonth = uint8_t(month);
@@ -106,23 +100,23 @@ private slots:
         QCOMPARE(f.window.Image1->size(), QSize(57, 68));
         QCOMPARE(f.window.Image1->pixmap().size(), QSize(57, 68));
 
-        QCOMPARE(f.rows(f.window.List1[1]),
+        QCOMPARE(test::rows(f.window.List1[1]),
                  QStringList({"Корпус", "Процессор", "Память", "Винчестер", "Видеокарта", "Монитор", "Аудиокарта",
                               "Аудиосистема", "Клавиатура", "Мышь", "Микрофон", "Веб-камера", "Модем", "Лазерные"}));
-        QCOMPARE(f.rows(f.window.List1[0]),
+        QCOMPARE(test::rows(f.window.List1[0]),
                  QStringList({"ATX, FDD", "Cyrix MII-300GP", "64 Mb SIMM", "IDE Samsung 4.3 Gb", "SIS 5598 4 Mb",
                               "15\" Samsung 550B", "ESS AudioDrive", "Genius SP-G06", "Turbo Plus", "Key Mouse",
                               "Genius", "Нет", "Нет", "CD-ROM 24x"}));
-        QCOMPARE(f.rows(f.window.List2),
+        QCOMPARE(test::rows(f.window.List2),
                  QStringList({"Операционная система", "Разрешение экрана", "Языки программирования", "", "", "", "",
                               "Антивирусная защита", "Другое", "Свободно на дисках"}));
-        QCOMPARE(f.rows(f.window.List3),
+        QCOMPARE(test::rows(f.window.List3),
                  QStringList({"Windows 2000 Professional SP1", "800x600x16bit@85Hz", "Visual Basic 6.0",
                               "C++ Builder 3.0", "Borland Pascal 7.0", "Assembler x86", "Assembler 64bit",
                               "Fix-It Antivirus", "700 Mb", "1000 Mb"}));
-        QCOMPARE(f.rows(f.window.List4), QStringList({"Настроение", "Деньги", "Работа", "Дата", "Общий опыт"}));
+        QCOMPARE(test::rows(f.window.List4), QStringList({"Настроение", "Деньги", "Работа", "Дата", "Общий опыт"}));
         // The money and date rows show the game's values from the start.
-        QCOMPARE(f.rows(f.window.List5), QStringList({"Качок", "$1000", "Геймер", "2.01.2002", "Чайник"}));
+        QCOMPARE(test::rows(f.window.List5), QStringList({"Качок", "$1000", "Геймер", "2.01.2002", "Чайник"}));
 
         // The clock window is built when the player first looks at it, and then
         // shows the time the first tick set.
@@ -416,9 +410,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&clock));
         // Through the window, as the player clicks: beside the picture on the
         // date, then at the picture's centre (Image1 is 360, 1500, 480 x 240 twips).
-        QTest::mouseClick(clock.windowHandle(), Qt::LeftButton, {}, QPoint(100, 108));
+        test::clickAt(&clock, QPoint(100, 108));
         QVERIFY(game.fakes.sounds.played.isEmpty());
-        QTest::mouseClick(clock.windowHandle(), Qt::LeftButton, {}, QPoint(40, 108));
+        test::clickAt(&clock, QPoint(40, 108));
         QCOMPARE(game.fakes.sounds.played, QStringList{played});
         QCOMPARE(game.fakes.random.reseeds, 0);
         QVERIFY(std::equal(before.begin(), before.end(), game.state.SoundFiles.begin()));
@@ -441,7 +435,7 @@ private slots:
         f.window.mnClock->trigger();
         frmClock* clock = f.window.loadedClockWindow();
         QVERIFY(QTest::qWaitForWindowExposed(clock));
-        QTest::mouseClick(clock->windowHandle(), Qt::LeftButton, {}, at);
+        test::clickAt(clock, at);
         QCOMPARE(f.game.fakes.sounds.played.size(), 1);
     }
 

@@ -3,6 +3,8 @@
 // are part of what is tested, with a scripted random source and a fixture
 // catalogue whose chances and prices each test sets.
 
+#include "support/clicks.h"
+#include "support/rows.h"
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
 #include "ui/services/application.h"
@@ -72,24 +74,9 @@ struct ShopFixture {
     }
 
     // A click as the player makes it: through the window, at the control's centre.
-    void click(QWidget* control)
-    {
-        QTest::mouseClick(shop->windowHandle(), Qt::LeftButton, {},
-                          control->mapTo(shop.get(), control->rect().center()));
-    }
-
-    void clickRow(QListWidget* list, int row)
-    {
-        const QPoint inView = list->visualItemRect(list->item(row)).center();
-        QTest::mouseClick(shop->windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(shop.get(), inView));
-    }
-
-    void clickTab(int tab)
-    {
-        const QRect header = shop->TabStrip1->headerRect(tab);
-        QTest::mouseClick(shop->windowHandle(), Qt::LeftButton, {},
-                          shop->TabStrip1->mapTo(shop.get(), header.center()));
-    }
+    void click(QWidget* control) { test::click(control); }
+    void clickRow(QListWidget* list, int row) { test::clickRow(list, row); }
+    void clickTab(int tab) { test::clickAt(shop->TabStrip1, shop->TabStrip1->headerRect(tab).center()); }
 
     // What the player sees at a control's place: the topmost control there.
     QWidget* seenAt(QWidget* control) const
@@ -120,13 +107,7 @@ QString shownCaption(const QAbstractButton* button)
     return QString(button->text()).replace(QLatin1String("&&"), QLatin1String("&"));
 }
 
-QStringList rows(const QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
+using test::rows;
 
 // What a screen reader is told of a control: its accessible name and description.
 QString accessibleText(QWidget* control, QAccessible::Text kind)
@@ -609,8 +590,7 @@ private slots:
             f.clickTab(3);
         f.clickRow(rowsOf, 0);
         QVERIFY(trade->isEnabled());
-        const QPoint row = rowsOf->viewport()->mapTo(&shop, rowsOf->visualItemRect(rowsOf->item(0)).center());
-        QTest::mouseClick(shop.windowHandle(), Qt::LeftButton, Qt::ControlModifier, row);
+        test::clickRow(rowsOf, 0, Qt::ControlModifier);
         QVERIFY(rowsOf->selectedItems().isEmpty());
         QCOMPARE(rowsOf->currentRow(), 0);     // Qt keeps it current
         if (list != QLatin1String("List3(0)")) // a sale's button keeps its state, as after a restock

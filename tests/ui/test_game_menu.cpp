@@ -3,6 +3,7 @@
 // load or a new game; failed saves and refused loads; the save at the end.
 
 #include "core/saved_game.h"
+#include "support/clicks.h"
 #include "support/started_game.h"
 #include "ui/main/frmClock.h"
 #include "ui/main/frmComp.h"
@@ -200,7 +201,7 @@ private slots:
     void theKeysWorkWithTheMenuBarShownToo()
     {
         MenuFixture f;
-        QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {}, QPoint(2, 2 + f.window.centralWidget()->y()));
+        test::clickAt(f.window.centralWidget(), QPoint(2, 2));
         QVERIFY(f.window.menuBar()->isVisible());
         f.files.openAnswers = {QString()};
         f.press(Qt::Key_F6);

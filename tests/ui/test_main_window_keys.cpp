@@ -2,6 +2,7 @@
 // the desktop, sent as X11 sends them (Alt goes down with the Alt modifier set
 // and comes up with none), and the paired lists as a reader hears them.
 
+#include "support/clicks.h"
 #include "support/main_window.h"
 #include "ui/main/frmComp.h"
 #include "ui/services/application.h"
@@ -61,7 +62,7 @@ struct MainWindowFixture : test::ShownMainWindow {
 
     void clickBareSurface()
     {
-        QTest::mouseClick(handle(), Qt::LeftButton, {}, surface()->mapTo(&window, QPoint(4, surface()->height() - 4)));
+        test::clickAt(surface(), QPoint(4, surface()->height() - 4));
     }
 
     bool barShown() const { return window.menuBar()->isVisible(); }
@@ -471,8 +472,7 @@ private slots:
         auto* widget = f.window.findChild<QListWidget*>(list);
         QVERIFY(widget);
         // Into the list as the player would: a click on its first row, then the arrows.
-        QTest::mouseClick(f.handle(), Qt::LeftButton, {},
-                          widget->viewport()->mapTo(&f.window, widget->visualItemRect(widget->item(0)).center()));
+        test::clickRow(widget, 0);
         QCOMPARE(QApplication::focusWidget(), widget);
         for (int i = 0; i < downs; ++i)
             f.press(Qt::Key_Down);

@@ -5,6 +5,7 @@
 // the window's own save and load code.
 
 #include "core/saved_game.h"
+#include "support/clicks.h"
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
 #include "ui/services/file_dialogs.h"
@@ -131,7 +132,7 @@ struct SavedGamesFixture {
     void chooseFromGameMenu(const QString& caption)
     {
         if (!window.menuBar()->isVisible())
-            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, window.centralWidget()->mapTo(&window, QPoint(2, 2)));
+            test::clickAt(window.centralWidget(), QPoint(2, 2));
         QMenuBar* bar = window.menuBar();
         QVERIFY(bar->isVisible());
         QAction* gameMenu = nullptr;
@@ -140,8 +141,7 @@ struct SavedGamesFixture {
                 gameMenu = action;
         }
         QVERIFY(gameMenu && gameMenu->menu());
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
-                          bar->mapTo(&window, bar->actionGeometry(gameMenu).center()));
+        test::clickAt(bar, bar->actionGeometry(gameMenu).center());
         QMenu* menu = gameMenu->menu();
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         QAction* command = nullptr;
@@ -150,7 +150,7 @@ struct SavedGamesFixture {
                 command = action;
         }
         QVERIFY2(command, qPrintable(caption));
-        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(command).center());
+        test::clickAt(menu, menu->actionGeometry(command).center());
         QVERIFY(!menu->isVisible());
     }
 };

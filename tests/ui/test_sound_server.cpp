@@ -6,6 +6,7 @@
 // the server to answer, the module to finish, or the recording to hold the
 // frames it needs.
 
+#include "support/clicks.h"
 #include "support/sound_server.h"
 #include "support/started_game.h"
 #include "support/wav_files.h"
@@ -175,8 +176,7 @@ class TestSoundServer : public QObject {
         game_.fakes.random.numbers = {(float(index) + 0.5f) / float(names_.size())};
         QElapsedTimer took;
         took.start();
-        const QPoint centre = clock_->Image1->mapTo(clock_.get(), clock_->Image1->rect().center());
-        QTest::mouseClick(clock_->windowHandle(), Qt::LeftButton, {}, centre);
+        test::click(clock_->Image1);
         slowestClick_ = std::max(slowestClick_, took.elapsed());
     }
 

@@ -3,6 +3,7 @@
 // tools see of it, and its edges at twice the scale; in the shop, its thirteen
 // tabs reached by keyboard, its one focus mark, and what a screen reader is told.
 
+#include "support/clicks.h"
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
 #include "ui/services/application.h"
@@ -86,10 +87,7 @@ struct ShopWindow {
             qWarning("the shop did not become active");
     }
 
-    void click(QWidget* control, QPoint at)
-    {
-        QTest::mouseClick(shop->windowHandle(), Qt::LeftButton, {}, control->mapTo(shop.get(), at));
-    }
+    void click(QWidget* control, QPoint at) { test::clickAt(control, at); }
     void clickTab(int tab) { click(strip, strip->headerRect(tab).center()); }
     // A key as the keyboard sends it, to whatever holds the focus.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -254,12 +252,12 @@ private slots:
     {
         StripWindow w;
         const QRect third = w.strip->headerRect(3);
-        QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {}, w.strip->mapTo(&w.window, third.center()));
+        test::clickAt(w.strip, third.center());
         QCOMPARE(w.strip->selectedTab(), 3);
         QCOMPARE(w.checkedTabs(), QList<int>({3}));
         QCOMPARE(QApplication::focusWidget(), w.strip);
         // The selected header stays selected when clicked again.
-        QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {}, w.strip->mapTo(&w.window, third.center()));
+        test::clickAt(w.strip, third.center());
         QCOMPARE(w.checkedTabs(), QList<int>({3}));
     }
 

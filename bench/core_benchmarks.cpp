@@ -70,9 +70,47 @@ vostal::GameState shippedGame()
     return state;
 }
 
-void BM_ReadShippedCatalogue(benchmark::State& run)
+// Text of the shipped and the large catalogue in Windows-1251: ASCII, the Russian letters,
+// "№" and "—" only.
+std::string toWindows1251(std::string_view utf8)
 {
-    const std::string bytes = fileBytes(kShippedCatalogue);
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out += char(lead);
+            ++i;
+            continue;
+        }
+        const bool three = (lead & 0xF0) == 0xE0;
+        char32_t cp = three ? lead & 0x0F : lead & 0x1F;
+        const std::size_t length = three ? 3 : 2;
+        for (std::size_t k = 1; k < length; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        if (cp >= 0x0410 && cp <= 0x044F)
+            out += char(0xC0 + (cp - 0x0410));
+        else if (cp == 0x0401)
+            out += '\xA8';
+        else if (cp == 0x0451)
+            out += '\xB8';
+        else if (cp == 0x2116)
+            out += '\xB9';
+        else if (cp == 0x2014)
+            out += '\x97';
+        else
+            std::abort(); // a letter this conversion does not know
+    }
+    return out;
+}
+
+// The shipped catalogue as the game reads it at every start, and the same file as
+// a player's editor may save it, in Windows-1251: the encoding check, the field
+// scan and the conversion of each text are all in it.
+void BM_ReadShippedCatalogue(benchmark::State& run, bool windows1251)
+{
+    const std::string shipped = fileBytes(kShippedCatalogue);
+    const std::string bytes = windows1251 ? toWindows1251(shipped) : shipped;
     vostal::GameState state;
     for (auto _ : run) {
         readOrDie(bytes, state);
@@ -80,7 +118,8 @@ void BM_ReadShippedCatalogue(benchmark::State& run)
     }
     run.SetBytesProcessed(int64_t(run.iterations()) * int64_t(bytes.size()));
 }
-BENCHMARK(BM_ReadShippedCatalogue);
+BENCHMARK_CAPTURE(BM_ReadShippedCatalogue, utf8, false);
+BENCHMARK_CAPTURE(BM_ReadShippedCatalogue, windows1251, true);
 
 // The shipped catalogue, a few parts owned, the opening year.
 void BM_RestockDraw(benchmark::State& run)
@@ -195,45 +234,13 @@ BENCHMARK(BM_ClockTickAllTexts);
 
 // A large catalogue: every text field a long description, so nearly all of its
 // bytes lie inside the 728 fields and are read. The same text is written in
-// UTF-8 or in Windows-1251 (only ASCII, Russian letters, "№" and "—"), quoted
-// as the shipped file has it, or bare (without its commas).
+// UTF-8 or in Windows-1251, quoted as the shipped file has it, or bare (without
+// its commas).
 constexpr std::string_view kLongPhrase = "Жёсткий диск IBM Deskstar 60GXP, 40 ГБ — 7200 об/мин, кэш 2 МБ, № 1; ";
 constexpr int kPhraseRepeats = 60;
 
 enum class Encoding { Utf8, Windows1251 };
 enum class Style { Quoted, Bare };
-
-std::string toWindows1251(std::string_view utf8)
-{
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out += char(lead);
-            ++i;
-            continue;
-        }
-        const bool three = (lead & 0xF0) == 0xE0;
-        char32_t cp = three ? lead & 0x0F : lead & 0x1F;
-        const std::size_t length = three ? 3 : 2;
-        for (std::size_t k = 1; k < length; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += length;
-        if (cp >= 0x0410 && cp <= 0x044F)
-            out += char(0xC0 + (cp - 0x0410));
-        else if (cp == 0x0401)
-            out += '\xA8';
-        else if (cp == 0x0451)
-            out += '\xB8';
-        else if (cp == 0x2116)
-            out += '\xB9';
-        else if (cp == 0x2014)
-            out += '\x97';
-        else
-            std::abort(); // not in the phrase
-    }
-    return out;
-}
 
 std::string largeCatalogue(Encoding encoding, Style style)
 {

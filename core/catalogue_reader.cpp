@@ -3,7 +3,6 @@
 #include "text_encoding.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -14,10 +13,6 @@
 #include <sstream>
 #include <system_error>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace vostal {
 
@@ -84,36 +79,9 @@ struct RawField {
     std::string_view afterQuote; // what follows a closing quote up to the separator
 };
 
-// The first comma or line end at or after pos, or the end of the text. Looks at
-// sixteen or eight bytes at a time: long bare texts are mostly read here.
+// The first comma or line end at or after pos, or the end of the text.
 std::size_t findSeparator(std::string_view text, std::size_t pos)
 {
-#if defined(__SSE2__)
-    const __m128i comma = _mm_set1_epi8(',');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    while (text.size() - pos >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, lf)),
-                                           _mm_cmpeq_epi8(bytes, cr));
-        if (const int mask = _mm_movemask_epi8(found))
-            return pos + std::size_t(std::countr_zero(unsigned(mask)));
-        pos += 16;
-    }
-#else
-    constexpr uint64_t ones = 0x0101010101010101u;
-    const auto holds = [](uint64_t word, char c) {
-        const uint64_t x = word ^ (ones * static_cast<uint8_t>(c));
-        return (x - ones) & ~x & (ones << 7);
-    };
-    while (text.size() - pos >= 8) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + pos, sizeof word);
-        if ((holds(word, ',') | holds(word, '\n') | holds(word, '\r')) != 0)
-            break;
-        pos += 8;
-    }
-#endif
     while (pos < text.size() && text[pos] != ',' && text[pos] != '\n' && text[pos] != '\r')
         ++pos;
     return pos;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -55,40 +54,6 @@ constexpr std::array<uint8_t, 256> kWindows1251ExtraBytes = [] {
     return table;
 }();
 
-constexpr uint64_t kOnes = 0x0101010101010101u;
-constexpr uint64_t kHighBits = 0x8080808080808080u;
-
-uint64_t loadWord(const char* p)
-{
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-// An 8-byte word read little-endian, looked at as ASCII and two-byte UTF-8
-// (U+0080..U+07FF), which is almost all of Cyrillic and Latin text. Every
-// continuation byte must follow a lead byte, and only one; a lead byte in the last
-// place waits for the next word's first byte.
-struct ShortCharacters {
-    uint64_t bad;  // the high bit of each byte that is anything else or breaks a sequence
-    uint64_t lead; // the high bit of each lead byte
-};
-
-ShortCharacters shortCharacters(uint64_t w, uint64_t pendingLead)
-{
-    const uint64_t high = w & kHighBits;
-    const uint64_t bit6 = (w << 1) & kHighBits;
-    const uint64_t bit5 = (w << 2) & kHighBits;
-    const uint64_t continuation = high & ~bit6;
-    const uint64_t lead = high & bit6 & ~bit5;
-    const uint64_t longLead = high & bit6 & bit5; // 0xE0..0xFF
-    // 0xC0 and 0xC1 are the lead bytes whose bits 4..1 are clear. Each byte of
-    // w & 0x1E.. is even and below 0x20, so subtracting one sets a high bit
-    // (and borrows) only where that byte is zero.
-    const uint64_t overlong = lead & ((w & (kOnes * 0x1E)) - kOnes);
-    return {longLead | overlong | (continuation ^ ((lead << 8) | pendingLead)), lead};
-}
-
 // The length of the valid UTF-8 character at p, with left bytes from p on, or 0.
 // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
 inline std::size_t utf8CharacterLength(const char* p, std::size_t left)
@@ -121,34 +86,7 @@ inline std::size_t utf8CharacterLength(const char* p, std::size_t left)
 
 bool isValidUtf8(std::string_view bytes)
 {
-    std::size_t i = 0;
-    uint64_t pendingLead = 0; // 0x80 when the last word ended in a lead byte
-    while (i < bytes.size() || pendingLead != 0) {
-        if constexpr (std::endian::native == std::endian::little) {
-            if (bytes.size() - i >= 8) {
-                const ShortCharacters word = shortCharacters(loadWord(bytes.data() + i), pendingLead);
-                if (word.bad == 0) {
-                    pendingLead = word.lead >> 56;
-                    i += 8;
-                    continue;
-                }
-                if (pendingLead == 0) {
-                    // Skip the good bytes before the first bad one, less a lead byte just before it.
-                    const int goodBits = std::countr_zero(word.bad) & ~7;
-                    const bool endsInLead = goodBits > 0 && ((word.lead >> (goodBits - 1)) & 1) != 0;
-                    const std::size_t good = std::size_t(goodBits / 8) - (endsInLead ? 1 : 0);
-                    if (good > 0) {
-                        i += good;
-                        continue;
-                    }
-                }
-            }
-            if (pendingLead != 0) { // look again from that lead byte
-                pendingLead = 0;
-                --i;
-                continue;
-            }
-        }
+    for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = utf8CharacterLength(bytes.data() + i, bytes.size() - i);
         if (length == 0)
             return false;
@@ -214,16 +152,6 @@ std::string windows1251ToUtf8(std::string_view bytes)
     while (i < bytes.size()) {
         const auto b = static_cast<uint8_t>(bytes[i]);
         if (b < 0x80) {
-            // ASCII comes in runs: copy eight bytes at once when all are.
-            if (bytes.size() - i >= 8) {
-                const uint64_t word = loadWord(bytes.data() + i);
-                if ((word & kHighBits) == 0) {
-                    std::memcpy(o, &word, sizeof word);
-                    o += 8;
-                    i += 8;
-                    continue;
-                }
-            }
             *o++ = static_cast<char>(b);
         } else {
             const Utf8Bytes& utf8 = kWindows1251HighUtf8[b - 0x80];

@@ -5,21 +5,23 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR="$ROOT/build"
 
 # To build and run the game (dpkg-buildflags, in dpkg-dev, gives the hardening flags; the
-# core benchmarks need Google Benchmark; the sound module plays through libpulse, found
-# with pkg-config; Qt's translations put its own words in the file dialogs in Russian).
+# sound module plays through libpulse, found with pkg-config; Qt's translations put its
+# own words in the file dialogs in Russian). Qt Test comes with qt6-base-dev.
 BUILD_PACKAGES=(
   g++ cmake ninja-build pkgconf dpkg-dev
   qt6-base-dev libgl-dev libpulse-dev qt6-translations-l10n
   fonts-liberation2 fonts-dejavu-core
-  libbenchmark-dev
 )
 # To run the tests too: the desktop entry and metadata validators, man and groff for the
 # manual pages, readelf (binutils) for the programs' hardening and search paths; an X
 # server, a session bus and the AT-SPI bus for the test that listens as a screen reader
-# would; qt6ct and Qt's GTK theme for the test that runs every window under them. The
-# sound server the sound tests play to is chosen by choose_sound_server.
+# would; qt6ct and Qt's GTK theme for the test that runs every window under them; Python
+# for the test that makes the pictures and sounds again; Google Benchmark for the core
+# benchmarks, which the build leaves out without it. The sound server the sound tests
+# play to is chosen by choose_sound_server.
 TEST_PACKAGES=(desktop-file-utils shared-mime-info appstream man-db groff-base binutils
-  xvfb dbus-daemon dbus-bin dbus-session-bus-common at-spi2-core qt6ct qt6-gtk-platformtheme)
+  xvfb dbus-daemon dbus-bin dbus-session-bus-common at-spi2-core qt6ct qt6-gtk-platformtheme
+  python3 libbenchmark-dev)
 
 # The one line saying why install_packages installed nothing, for the caller to show.
 INSTALL_REFUSAL=
@@ -152,8 +154,14 @@ build() {
   fi
 }
 
-# Everything: the game, its tools, the tests and the benchmarks.
+# Everything: the game, its tools, the tests and the benchmarks. CMake looks again for
+# the optional libraries first, so that one installed since (Google Benchmark, which
+# scripts/test installs) is built with.
 build_all() {
+  if [ -f "$BUILD_DIR/CMakeCache.txt" ] && ! cmake "$BUILD_DIR" >/dev/null; then
+    rm -f "$PACKAGES_STAMP"
+    return 1
+  fi
   build
 }
 

@@ -420,8 +420,8 @@ private slots:
 
     // A byte that is not UTF-8 in a file whose other Cyrillic letters are: the file
     // is refused at that byte, never read as Windows-1251. The fixture holds one field
-    // a line. UTF-8 is checked a word of eight bytes at a time: characters across a
-    // word's end, and faults at its edges, are found as anywhere else.
+    // a line. Characters across an eight-byte boundary, and faults at one, where a
+    // check reading words at a time would look twice, are found as anywhere else.
     void damagedUtf8_data()
     {
         QTest::addColumn<QByteArray>("prefix");

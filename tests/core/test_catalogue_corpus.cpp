@@ -100,10 +100,10 @@ private slots:
     {
         QFETCH(QString, path);
         const std::string file = path.toStdString();
-        GameState state;
+        GameCatalogue catalogue;
         std::optional<CatalogueError> error;
         try {
-            error = loadCatalogueFile(file, state);
+            error = loadCatalogueFile(file, catalogue);
         } catch (const std::exception& e) {
             QFAIL(e.what());
         } catch (...) {
@@ -135,7 +135,7 @@ private slots:
             QCOMPARE(error->line, expected.line);
             QCOMPARE(error->column, expected.column);
         } else {
-            QCOMPARE(state.HardDisks[11].Name, std::string(expected.lastDiskName));
+            QCOMPARE(catalogue.HardDisks[11].Name, std::string(expected.lastDiskName));
         }
     }
 };

@@ -75,8 +75,8 @@ private slots:
     {
         QFETCH(QString, path);
         const std::string file = path.toStdString();
-        const GameState catalogue = fuzzing::savedGameCatalogue();
-        std::variant<SavedGame, SavedGameError> result;
+        const GameCatalogue catalogue = fuzzing::savedGameCatalogue();
+        std::variant<PlayState, SavedGameError> result;
         try {
             result = loadSavedGameFile(file, catalogue);
         } catch (const std::exception& e) {
@@ -95,10 +95,10 @@ private slots:
             QVERIFY(error->message().find(file) != std::string::npos);
         } else {
             // What is read is written back the same.
-            const std::string again = writeSavedGame(std::get<SavedGame>(result), catalogue);
+            const std::string again = writeSavedGame(std::get<PlayState>(result), catalogue);
             const auto reread = readSavedGame(again, file, catalogue);
-            QVERIFY(std::holds_alternative<SavedGame>(reread));
-            QVERIFY(std::get<SavedGame>(reread) == std::get<SavedGame>(result));
+            QVERIFY(std::holds_alternative<PlayState>(reread));
+            QVERIFY(std::get<PlayState>(reread) == std::get<PlayState>(result));
         }
         const auto seed = kSeeds.find(QFileInfo(path).fileName());
         if (seed != kSeeds.end())

@@ -51,7 +51,7 @@ struct Play {
     test::StartedGame game;
     test::FakeServices& fakes = game.fakes;
     int64_t gameClockNs = 0;
-    frmComp window{game.state, fakes.services};
+    frmComp window{game.catalogue, game.play, fakes.services};
 
     Play()
     {
@@ -99,7 +99,7 @@ private slots:
     void aPurchaseIsOnDiskAtOnce()
     {
         Play p;
-        GameState& s = p.game.state;
+        GameCatalogue& s = p.game.catalogue;
         for (long i = s.Monitors.lower; i <= s.Monitors.upper; ++i) {
             s.Monitors[i].Chance = i == 3 ? 1.0 : 0.0;
             s.Monitors[i].MinYear = 0;
@@ -171,7 +171,7 @@ private slots:
     {
         Play p;
         p.chooseSpeed(1);
-        p.game.state.Money = 31337;
+        p.game.play.Money = 31337;
         p.window.close();
         QVERIFY(fileBytes(p.inSaves(kFirstName)).startsWith("Vostal saved game, version 1\nMoney=31337\n"));
         QCOMPARE(p.everything(), QStringList{kFirstName});
@@ -182,10 +182,10 @@ private slots:
     {
         Play first;
         test::StartedGame other;
-        frmComp second(other.state, first.fakes.services);
+        frmComp second(other.catalogue, other.play, first.fakes.services);
         second.Timer1->stop();
-        first.game.state.Money = 111;
-        other.state.Money = 222;
+        first.game.play.Money = 111;
+        other.play.Money = 222;
         first.chooseSpeed(0);
         second.mnt[1]->trigger();
         second.savedGames().finishWrites();
@@ -201,7 +201,7 @@ private slots:
     void eachLoadIsASessionAndTheOldestGoesOnlyAfterANewerIsWhole()
     {
         Play p;
-        writeFile(p.inSaves("evening.vostal"), writeSavedGame(newGame(), p.game.state).c_str());
+        writeFile(p.inSaves("evening.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
         for (int i = 0; i < 10; ++i) {
             QVERIFY(p.window.loadGame(p.inSaves("evening.vostal")));
             p.window.savedGames().finishWrites();
@@ -259,14 +259,14 @@ private slots:
     void aLoadWritesTheOutgoingSessionFirst()
     {
         Play p;
-        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.state).c_str());
+        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
         p.chooseSpeed(0);
         p.runFor(10'000);
         const QByteArray beforeLoad = fileBytes(p.inSaves(kFirstName));
-        const SavedGame outgoing = takeSavedGame(p.game.state);
+        const PlayState outgoing = p.game.play;
         QVERIFY(p.window.loadGame(p.inSaves("вечер.vostal")));
         p.window.savedGames().finishWrites();
-        QCOMPARE(fileBytes(p.inSaves(kFirstName)), QByteArray::fromStdString(writeSavedGame(outgoing, p.game.state)));
+        QCOMPARE(fileBytes(p.inSaves(kFirstName)), QByteArray::fromStdString(writeSavedGame(outgoing, p.game.catalogue)));
         QVERIFY(fileBytes(p.inSaves(kFirstName)) != beforeLoad);
         QCOMPARE(p.autosaves(), (QStringList{kFirstName, "autosave 2026-12-16 21.05.10.vostal"}));
     }
@@ -277,7 +277,7 @@ private slots:
         Play p;
         p.chooseSpeed(0);
         p.fakes.disk.failWritesWith = ENOSPC;
-        p.game.state.Money = 5;
+        p.game.play.Money = 5;
         QVERIFY(!p.window.savedGames().atExit());
         p.fakes.disk.failWritesWith = 0;
         QVERIFY(p.window.savedGames().atExit());
@@ -298,7 +298,7 @@ private slots:
         QFETCH(int, signalNumber);
         Play p;
         p.chooseSpeed(0);
-        p.game.state.Money = 4321;
+        p.game.play.Money = 4321;
         {
             QuitOnSignals quit([&p] { p.window.endProgram(); });
             QCOMPARE(::raise(signalNumber), 0);
@@ -346,7 +346,7 @@ private slots:
         QFETCH(bool, replaced);
         Play p;
         writeFile(p.inSaves("вечер.vostal"), "the evening before");
-        p.game.state.Money = 777;
+        p.game.play.Money = 777;
         p.fakes.files.saveAnswers = {p.inSaves(typed)};
         p.fakes.messages.answers = {answer};
         p.window.mnSaveAs->trigger();
@@ -367,7 +367,7 @@ private slots:
     void f6AsksBeforeReplacingUnsavedPlay()
     {
         Play p;
-        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.state).c_str());
+        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
         // Only the clock ran: nothing to lose, no question.
         p.runFor(10'000);
         p.fakes.files.openAnswers = {QString()};
@@ -375,24 +375,24 @@ private slots:
         QCOMPARE(p.fakes.messages.shown.size(), std::size_t(0));
         QCOMPARE(p.fakes.files.askedIn.size(), 1);
 
-        p.game.state.Money = 5;
+        p.game.play.Money = 5;
         p.fakes.messages.answers = {kMessageNo};
         p.window.mnLoad->trigger();
         QCOMPARE(p.fakes.messages.shown.size(), std::size_t(1));
         QCOMPARE(p.fakes.messages.shown[0].text, QString("Загрузить другую игру? Несохранённая игра будет потеряна."));
         QCOMPARE(p.fakes.messages.shown[0].buttons, MessageButtons::YesNo);
         QCOMPARE(p.fakes.files.askedIn.size(), 1);
-        QCOMPARE(p.game.state.Money, 5);
+        QCOMPARE(p.game.play.Money, 5);
 
         p.fakes.messages.answers = {kMessageYes};
         p.fakes.files.openAnswers = {p.inSaves("вечер.vostal")};
         p.window.mnLoad->trigger();
         QCOMPARE(p.fakes.messages.shown.size(), std::size_t(2));
         QCOMPARE(p.fakes.files.askedIn.size(), 2);
-        QCOMPARE(p.game.state.Money, 1000);
+        QCOMPARE(p.game.play.Money, 1000);
 
         // Saved with F5, the play is not lost by a load: no question.
-        p.game.state.Money = 6;
+        p.game.play.Money = 6;
         p.window.mnSave->trigger();
         p.fakes.files.openAnswers = {QString()};
         p.window.mnLoad->trigger();
@@ -407,9 +407,9 @@ private slots:
         Play p;
         QDir().mkpath(p.saves());
         const QByteArray name = QFile::encodeName(p.saves()) + "/\xcf\xf0\xe8\xe2\xe5\xf2.vostal";
-        QCOMPARE(p.fakes.disk.write(name, writeSavedGame(newGame(), p.game.state).c_str(), true), 0);
+        QCOMPARE(p.fakes.disk.write(name, writeSavedGame(newGame(), p.game.catalogue).c_str(), true), 0);
         QVERIFY(p.window.savedGames().loadNative(name));
-        p.game.state.Money = 4321;
+        p.game.play.Money = 4321;
         p.window.mnSave->trigger();
         QVERIFY(p.fakes.messages.shown.empty());
         const SavedGameFile file = p.fakes.disk.read(name, 65536);

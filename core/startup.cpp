@@ -1,7 +1,7 @@
 #include "startup.h"
 
-#include "shop_rules.h"
 #include "game_clock.h"
+#include "shop_rules.h"
 
 #include <array>
 #include <utility>

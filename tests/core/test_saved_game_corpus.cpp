@@ -113,14 +113,22 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("writtenAs");
-        QTest::newRow("new game") << "new_game.vostal" << "new_game.vostal";
-        QTest::newRow("everything owned") << "full.vostal" << "full.vostal";
-        QTest::newRow("part way") << "part_way.vostal" << "part_way.vostal";
-        QTest::newRow("leap day") << "leap_day_2000.vostal" << "leap_day_2000.vostal";
-        QTest::newRow("CR LF") << "crlf.vostal" << "full.vostal";
-        QTest::newRow("byte-order mark") << "bom.vostal" << "new_game.vostal";
-        QTest::newRow("no last line end") << "no_last_line_end.vostal" << "new_game.vostal";
-        QTest::newRow("blank line") << "blank_lines.vostal" << "new_game.vostal";
+        QTest::newRow("new game") << "new_game.vostal"
+                                  << "new_game.vostal";
+        QTest::newRow("everything owned") << "full.vostal"
+                                          << "full.vostal";
+        QTest::newRow("part way") << "part_way.vostal"
+                                  << "part_way.vostal";
+        QTest::newRow("leap day") << "leap_day_2000.vostal"
+                                  << "leap_day_2000.vostal";
+        QTest::newRow("CR LF") << "crlf.vostal"
+                               << "full.vostal";
+        QTest::newRow("byte-order mark") << "bom.vostal"
+                                         << "new_game.vostal";
+        QTest::newRow("no last line end") << "no_last_line_end.vostal"
+                                          << "new_game.vostal";
+        QTest::newRow("blank line") << "blank_lines.vostal"
+                                    << "new_game.vostal";
     }
 
     void writtenBackByteForByte()

@@ -24,6 +24,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace vostal;
@@ -84,6 +85,43 @@ struct Play {
         window.mnt[std::size_t(index)]->trigger();
         window.savedGames().finishWrites();
     }
+
+    // The shop offers monitor 3 alone, at $125.
+    void offerOnlyMonitor3()
+    {
+        GameCatalogue& c = game.catalogue;
+        for (long i = c.Monitors.lower; i <= c.Monitors.upper; ++i) {
+            c.Monitors[i].Chance = i == 3 ? 1.0 : 0.0;
+            c.Monitors[i].MinYear = 0;
+        }
+        c.Monitors[3].Price = 125;
+    }
+
+    // Opens the shop with a click on the main window; whileOpen is what the
+    // player does in it before it closes.
+    void inTheShop(const std::function<void(frmUpgrade&)>& whileOpen)
+    {
+        QTimer::singleShot(0, [whileOpen] {
+            auto* shop = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget());
+            QVERIFY(shop);
+            whileOpen(*shop);
+            shop->close();
+        });
+        QWidget* upgrade = window.Command2;
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, upgrade->mapTo(&window, upgrade->rect().center()));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // The offered monitor chosen and bought through the shop's window.
+    static void buyTheOfferedMonitor(frmUpgrade& shop)
+    {
+        QListWidget* offers = shop.List2[0];
+        QTest::mouseClick(shop.windowHandle(), Qt::LeftButton, {},
+                          offers->viewport()->mapTo(&shop, offers->visualItemRect(offers->item(0)).center()));
+        QPushButton* buy = shop.Command3[0];
+        QCOMPARE(buy->text(), QString("Купить за $125"));
+        QTest::mouseClick(shop.windowHandle(), Qt::LeftButton, {}, buy->mapTo(&shop, buy->rect().center()));
+    }
 };
 
 const QString kFirstName = "autosave 2026-12-16 21.05.00.vostal";
@@ -99,33 +137,46 @@ private slots:
     void aPurchaseIsOnDiskAtOnce()
     {
         Play p;
-        GameCatalogue& s = p.game.catalogue;
-        for (long i = s.Monitors.lower; i <= s.Monitors.upper; ++i) {
-            s.Monitors[i].Chance = i == 3 ? 1.0 : 0.0;
-            s.Monitors[i].MinYear = 0;
-        }
-        s.Monitors[3].Price = 125;
+        p.offerOnlyMonitor3();
         QByteArray onDisk;
-        QTimer::singleShot(0, [&p, &onDisk] {
-            auto* shop = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget());
-            QVERIFY(shop);
-            QListWidget* offers = shop->List2[0];
-            QTest::mouseClick(shop->windowHandle(), Qt::LeftButton, {},
-                              offers->viewport()->mapTo(shop, offers->visualItemRect(offers->item(0)).center()));
-            QPushButton* buy = shop->Command3[0];
-            QCOMPARE(buy->text(), QString("Купить за $125"));
-            QTest::mouseClick(shop->windowHandle(), Qt::LeftButton, {}, buy->mapTo(shop, buy->rect().center()));
+        p.inTheShop([&p, &onDisk](frmUpgrade& shop) {
+            Play::buyTheOfferedMonitor(shop);
             p.window.savedGames().finishWrites();
             onDisk = fileBytes(p.inSaves(kFirstName));
-            shop->close();
         });
-        QWidget* upgrade = p.window.Command2;
-        QTest::mouseClick(p.window.windowHandle(), Qt::LeftButton, {},
-                          upgrade->mapTo(&p.window, upgrade->rect().center()));
         QVERIFY2(onDisk.contains("\nMoney=875\n"), onDisk.constData());
         QVERIFY(onDisk.contains("\nMonitor.3=monitor 3\n"));
         QCOMPARE(p.window.savedGames().autosaveFile(), p.inSaves(kFirstName));
         QVERIFY(p.fakes.messages.shown.empty());
+    }
+
+    // The clock runs on while the shop is open: a purchase there shows in the
+    // money row at once, and the purchase and the minutes that passed both
+    // stand once the shop closes, to the autosave written at the end.
+    void theShopsTradesAndTheRunningClockBothStand()
+    {
+        Play p;
+        p.offerOnlyMonitor3();
+        QString moneyRowWhileOpen;
+        p.inTheShop([&p, &moneyRowWhileOpen](frmUpgrade& shop) {
+            for (int i = 0; i < 90; ++i)
+                p.window.clockTick();
+            Play::buyTheOfferedMonitor(shop);
+            moneyRowWhileOpen = p.window.List5->item(1)->text();
+            for (int i = 0; i < 30; ++i)
+                p.window.clockTick();
+        });
+        QCOMPARE(moneyRowWhileOpen, QString("$875"));
+        QCOMPARE(p.game.play.Money, 875);
+        QVERIFY(p.game.play.MonitorOwned[3]);
+        QCOMPARE(int(p.game.play.Time.GameHour), 10);
+        QCOMPARE(int(p.game.play.Time.GameMinute), 1);
+        QCOMPARE(p.window.List5->item(1)->text(), QString("$875"));
+        p.window.close();
+        const QByteArray atExit = fileBytes(p.inSaves(kFirstName));
+        QVERIFY2(atExit.contains("\nMoney=875\nGameYear=2\nGameMonth=1\nGameDay=2\nGameHour=10\nGameMinute=1\n"),
+                 atExit.constData());
+        QVERIFY(atExit.contains("\nMonitor.3=monitor 3\n"));
     }
 
     // Starting the game and closing it, however often, never pushes an evening out.
@@ -266,7 +317,8 @@ private slots:
         const PlayState outgoing = p.game.play;
         QVERIFY(p.window.loadGame(p.inSaves("вечер.vostal")));
         p.window.savedGames().finishWrites();
-        QCOMPARE(fileBytes(p.inSaves(kFirstName)), QByteArray::fromStdString(writeSavedGame(outgoing, p.game.catalogue)));
+        QCOMPARE(fileBytes(p.inSaves(kFirstName)),
+                 QByteArray::fromStdString(writeSavedGame(outgoing, p.game.catalogue)));
         QVERIFY(fileBytes(p.inSaves(kFirstName)) != beforeLoad);
         QCOMPARE(p.autosaves(), (QStringList{kFirstName, "autosave 2026-12-16 21.05.10.vostal"}));
     }

@@ -6,7 +6,6 @@
 #include "ui/services/controls.h"
 #include "ui/services/look.h"
 #include "ui/services/twips.h"
-#include "ui/shop/frmUpgrade.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -18,7 +17,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -565,48 +563,6 @@ private slots:
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QCOMPARE(f.game.play.Money, before.Money);
         QCOMPARE(int(f.game.play.TimeSpeed), int(before.TimeSpeed));
-    }
-
-    // The shop opened from the main window: the clock runs on while it is open,
-    // a purchase shows in the money row at once, and both the purchase and the
-    // minutes that passed stand once the shop closes.
-    void theShopsTradesAndTheRunningClockBothStand()
-    {
-        MainWindowFixture f;
-        GameCatalogue& c = f.game.catalogue;
-        for (long i = c.Monitors.lower; i <= c.Monitors.upper; ++i) {
-            c.Monitors[i].Chance = i == 3 ? 1.0 : 0.0;
-            c.Monitors[i].MinYear = 0;
-        }
-        c.Monitors[3].Price = 125;
-        QString moneyRowWhileOpen;
-        QTimer::singleShot(0, this, [&] {
-            auto* shop = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget());
-            QVERIFY(shop);
-            for (int i = 0; i < 90; ++i)
-                f.window.clockTick();
-            QListWidget* offers = shop->List2[0];
-            QTest::mouseClick(shop->windowHandle(), Qt::LeftButton, {},
-                              offers->viewport()->mapTo(shop, offers->visualItemRect(offers->item(0)).center()));
-            QPushButton* buy = shop->Command3[0];
-            QCOMPARE(buy->text(), QString("Купить за $125"));
-            QTest::mouseClick(shop->windowHandle(), Qt::LeftButton, {}, buy->mapTo(shop, buy->rect().center()));
-            moneyRowWhileOpen = f.window.List5->item(1)->text();
-            for (int i = 0; i < 30; ++i)
-                f.window.clockTick();
-            shop->close();
-        });
-        QWidget* upgrade = f.window.Command2;
-        QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {},
-                          upgrade->mapTo(&f.window, upgrade->rect().center()));
-        QVERIFY(QApplication::activeModalWidget() == nullptr);
-        QCOMPARE(moneyRowWhileOpen, QString("$875"));
-        QCOMPARE(f.game.play.Money, 875);
-        QVERIFY(f.game.play.MonitorOwned[3]);
-        QCOMPARE(int(f.game.play.Time.GameHour), 10);
-        QCOMPARE(int(f.game.play.Time.GameMinute), 1);
-        QCOMPARE(f.window.List5->item(1)->text(), QString("$875"));
-        QCOMPARE(f.window.List5->item(3)->text(), QString("2.01.2002"));
     }
 
     // Each speed runs its number of game minutes in a second of the clock,

@@ -15,9 +15,7 @@
 
 namespace vostal::ui {
 
-GameLauncher::GameLauncher(SystemAccess& system, Services& services) : system_(system), services_(services)
-{
-}
+GameLauncher::GameLauncher(SystemAccess& system, Services& services) : system_(system), services_(services) {}
 
 GameLauncher::~GameLauncher() = default;
 

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const vostal::GameCatalogue catalogue = vostal::fuzzing::savedGameCatalogue();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto result = vostal::readSavedGame(bytes, "game.vostal", catalogue);
-    if (const auto* error = std::get_if<vostal::PlayStateError>(&result)) {
+    if (const auto* error = std::get_if<vostal::SavedGameError>(&result)) {
         const long lines = 1 + std::count(bytes.begin(), bytes.end(), '\n');
         if (error->line < 0 || error->line > lines || error->problem.empty())
             std::abort();

@@ -80,7 +80,7 @@ int main(int argc, char* argv[])
     vostal::ui::SavedGames& saves = game.window->savedGames();
 
     // The first write starts the writer's thread; a game pays that once.
-    game.state.Money -= 1;
+    game.play.Money -= 1;
     QElapsedTimer first;
     first.start();
     saves.afterPlayerChange();
@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
     std::vector<double> written;
     QElapsedTimer clock;
     for (int i = 0; i < writes; ++i) {
-        game.state.Money -= 1;
+        game.play.Money -= 1;
         const double cpuBefore = threadCpuMs();
         clock.start();
         saves.afterPlayerChange();

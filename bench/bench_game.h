@@ -44,18 +44,22 @@ public:
     bool start()
     {
         ui::QtSystemAccess system(QStringLiteral(VOSTAL_SOURCE_DIR "/data"));
-        if (const auto error = Main(state, system)) {
+        if (const auto error = Main(catalogue, play, system)) {
             std::fprintf(stderr, "%s\n", error->message().c_str());
             return false;
         }
-        window = std::make_unique<ui::frmComp>(state, services_);
+        window = std::make_unique<ui::frmComp>(catalogue, play, services_);
         window->Timer1->stop();
         return true;
     }
 
     ui::Services& services() { return services_; }
 
+    // One object while the shop's window still takes both halves so; the rest
+    // of the game reaches them as catalogue and play.
     GameState state;
+    GameCatalogue& catalogue = state;
+    PlayState& play = state;
     std::unique_ptr<ui::frmComp> window;
 
 private:

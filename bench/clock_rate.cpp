@@ -67,12 +67,13 @@ int main(int argc, char* argv[])
     SilentPlayer sounds;
     vostal::bench::BenchFileDialogs files;
     vostal::ui::Services services{messages, random, sounds, files};
-    vostal::GameState state;
-    if (const auto error = vostal::Main(state, system)) {
+    vostal::GameCatalogue catalogue;
+    vostal::PlayState play;
+    if (const auto error = vostal::Main(catalogue, play, system)) {
         std::fprintf(stderr, "%s\n", error->message().c_str());
         return 1;
     }
-    vostal::ui::frmComp window(state, services);
+    vostal::ui::frmComp window(catalogue, play, services);
     window.show();
 
     const double nominal[] = {1.0, 1000.0 / 166.0, 20.0, 62.5, 200.0};
@@ -84,7 +85,7 @@ int main(int argc, char* argv[])
     qint64 firstNs = 0, lastNs = 0;
     QElapsedTimer wall;
     QObject::connect(window.Timer1, &QTimer::timeout, &window, [&] {
-        const long long minute = minutesSinceYear2000(state.Time);
+        const long long minute = minutesSinceYear2000(play.Time);
         if (minute == lastMinute)
             return;
         if (firstNs == 0) {
@@ -98,7 +99,7 @@ int main(int argc, char* argv[])
     for (int speed = 0; speed < 5; ++speed) {
         window.mnt[std::size_t(speed)]->trigger();
         firstNs = lastNs = 0;
-        lastMinute = minutesSinceYear2000(state.Time);
+        lastMinute = minutesSinceYear2000(play.Time);
         const double startCpu = processCpuSeconds();
         wall.start();
         QEventLoop loop;

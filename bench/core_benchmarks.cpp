@@ -33,9 +33,9 @@ std::string fileBytes(const std::string& path)
 }
 
 // A benchmark that reads a broken catalogue would measure the error path.
-void readOrDie(std::string_view bytes, vostal::GameState& state)
+void readOrDie(std::string_view bytes, vostal::GameCatalogue& catalogue)
 {
-    if (const auto error = vostal::readCatalogue(bytes, "Goods.txt", state)) {
+    if (const auto error = vostal::readCatalogue(bytes, "Goods.txt", catalogue)) {
         std::fprintf(stderr, "%s\n", error->message().c_str());
         std::abort();
     }
@@ -58,16 +58,22 @@ private:
     uint32_t state_ = 0x9E3779B9u;
 };
 
-vostal::GameState shippedGame()
+vostal::GameCatalogue shippedCatalogue()
 {
-    vostal::GameState state;
-    readOrDie(fileBytes(kShippedCatalogue), state);
+    vostal::GameCatalogue catalogue;
+    readOrDie(fileBytes(kShippedCatalogue), catalogue);
     static constexpr const char* kWeekdays[] = {"понедельник", "вторник", "среда",      "четверг",
                                                 "пятница",     "суббота", "воскресенье"};
     for (long day = 1; day <= 7; ++day)
-        state.WeekdayNames[day] = kWeekdays[day - 1];
-    vostal::setOpeningValues(state);
-    return state;
+        catalogue.WeekdayNames[day] = kWeekdays[day - 1];
+    return catalogue;
+}
+
+vostal::PlayState openingPlay()
+{
+    vostal::PlayState play;
+    vostal::setOpeningValues(play);
+    return play;
 }
 
 // Text of the shipped and the large catalogue in Windows-1251: ASCII, the Russian letters,
@@ -111,10 +117,10 @@ void BM_ReadShippedCatalogue(benchmark::State& run, bool windows1251)
 {
     const std::string shipped = fileBytes(kShippedCatalogue);
     const std::string bytes = windows1251 ? toWindows1251(shipped) : shipped;
-    vostal::GameState state;
+    vostal::GameCatalogue catalogue;
     for (auto _ : run) {
-        readOrDie(bytes, state);
-        benchmark::DoNotOptimize(state.HardDisks[11].MinYear);
+        readOrDie(bytes, catalogue);
+        benchmark::DoNotOptimize(catalogue.HardDisks[11].MinYear);
     }
     run.SetBytesProcessed(int64_t(run.iterations()) * int64_t(bytes.size()));
 }
@@ -124,7 +130,8 @@ BENCHMARK_CAPTURE(BM_ReadShippedCatalogue, windows1251, true);
 // The shipped catalogue, a few parts owned, the opening year.
 void BM_RestockDraw(benchmark::State& run)
 {
-    vostal::GameState state = shippedGame();
+    // The shop's rules take the catalogue and the play in one object.
+    vostal::GameState state{shippedCatalogue(), openingPlay()};
     state.MonitorOwned[0] = true;
     state.ProcessorOwned[3] = true;
     state.MemoryOwned[1] = true;
@@ -139,9 +146,9 @@ BENCHMARK(BM_RestockDraw);
 
 // A full game: everything of the shipped catalogue owned, every path at its
 // end, so the save is as long as one gets.
-vostal::GameState fullGame()
+vostal::PlayState fullGame()
 {
-    vostal::GameState state = shippedGame();
+    vostal::PlayState state = openingPlay();
     for (bool& owned : state.MonitorOwned)
         owned = true;
     for (bool& owned : state.ProcessorOwned)
@@ -161,10 +168,11 @@ vostal::GameState fullGame()
 
 void BM_SaveFullGame(benchmark::State& run)
 {
-    const vostal::GameState state = fullGame();
+    const vostal::GameCatalogue catalogue = shippedCatalogue();
+    const vostal::PlayState play = fullGame();
     std::size_t bytes = 0;
     for (auto _ : run) {
-        const std::string text = vostal::writeSavedGame(vostal::takeSavedGame(state), state);
+        const std::string text = vostal::writeSavedGame(play, catalogue);
         bytes = text.size();
         benchmark::DoNotOptimize(text.data());
     }
@@ -176,16 +184,17 @@ BENCHMARK(BM_SaveFullGame);
 // Reading with every check, then putting the game in place.
 void BM_LoadFullGame(benchmark::State& run)
 {
-    vostal::GameState state = fullGame();
-    const std::string text = vostal::writeSavedGame(vostal::takeSavedGame(state), state);
+    const vostal::GameCatalogue catalogue = shippedCatalogue();
+    vostal::PlayState play = fullGame();
+    const std::string text = vostal::writeSavedGame(play, catalogue);
     for (auto _ : run) {
-        auto result = vostal::readSavedGame(text, "full.vostal", state);
-        if (!std::holds_alternative<vostal::SavedGame>(result)) {
+        auto result = vostal::readSavedGame(text, "full.vostal", catalogue);
+        if (!std::holds_alternative<vostal::PlayState>(result)) {
             std::fprintf(stderr, "%s\n", std::get<vostal::SavedGameError>(result).message().c_str());
             std::abort();
         }
-        vostal::applySavedGame(std::get<vostal::SavedGame>(result), state);
-        benchmark::DoNotOptimize(state.Money);
+        play = std::get<vostal::PlayState>(result);
+        benchmark::DoNotOptimize(play.Money);
     }
     run.SetBytesProcessed(int64_t(run.iterations()) * int64_t(text.size()));
 }
@@ -195,12 +204,13 @@ BENCHMARK(BM_LoadFullGame);
 // hour, money and date rows when the hour rolls, weekday and long date at a new day.
 void BM_ClockTick(benchmark::State& run)
 {
-    vostal::GameState state = shippedGame();
+    const vostal::GameCatalogue catalogue = shippedCatalogue();
+    vostal::PlayState state = openingPlay();
     for (auto _ : run) {
         const vostal::TickRolls rolls = vostal::advanceGameMinute(state.Time);
         if (rolls.dayRolled) {
-            benchmark::DoNotOptimize(vostal::weekdayText(state));
-            benchmark::DoNotOptimize(vostal::longDateText(state));
+            benchmark::DoNotOptimize(vostal::weekdayText(catalogue, state.Time));
+            benchmark::DoNotOptimize(vostal::longDateText(catalogue, state.Time));
         }
         if (rolls.hourRolled) {
             benchmark::DoNotOptimize(vostal::hourText(state.Time));
@@ -217,11 +227,12 @@ BENCHMARK(BM_ClockTick);
 // The dearest tick: the clock window opened, all six texts written.
 void BM_ClockTickAllTexts(benchmark::State& run)
 {
-    vostal::GameState state = shippedGame();
+    const vostal::GameCatalogue catalogue = shippedCatalogue();
+    vostal::PlayState state = openingPlay();
     for (auto _ : run) {
         const vostal::TickRolls rolls = vostal::advanceGameMinute(state.Time);
-        benchmark::DoNotOptimize(vostal::weekdayText(state));
-        benchmark::DoNotOptimize(vostal::longDateText(state));
+        benchmark::DoNotOptimize(vostal::weekdayText(catalogue, state.Time));
+        benchmark::DoNotOptimize(vostal::longDateText(catalogue, state.Time));
         benchmark::DoNotOptimize(vostal::hourText(state.Time));
         benchmark::DoNotOptimize(vostal::moneyRowText(state.Money));
         benchmark::DoNotOptimize(vostal::dateRowText(state.Time));
@@ -276,13 +287,13 @@ std::string largeCatalogue(Encoding encoding, Style style)
 void BM_ReadLargeCatalogue(benchmark::State& run, Encoding encoding, Style style)
 {
     const std::string bytes = largeCatalogue(encoding, style);
-    vostal::GameState state;
-    readOrDie(bytes, state);
-    if (state.HardDisks[11].Price != 90 || state.MonthNames[1].find("Жёсткий диск IBM") != 0)
+    vostal::GameCatalogue catalogue;
+    readOrDie(bytes, catalogue);
+    if (catalogue.HardDisks[11].Price != 90 || catalogue.MonthNames[1].find("Жёсткий диск IBM") != 0)
         std::abort();
     for (auto _ : run) {
-        readOrDie(bytes, state);
-        benchmark::DoNotOptimize(state.HardDisks[11].MinYear);
+        readOrDie(bytes, catalogue);
+        benchmark::DoNotOptimize(catalogue.HardDisks[11].MinYear);
     }
     run.SetBytesProcessed(int64_t(run.iterations()) * int64_t(bytes.size()));
     run.counters["file_MB"] = double(bytes.size()) / 1e6;

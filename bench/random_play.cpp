@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     if (!game.start())
         return 1;
     game.window->show();
-    const vostal::GameState& state = game.state;
+    const vostal::PlayState& play = game.play;
 
     vostal::test::RandomPlayer player(game.state, game.services(), *game.window, seed);
     QElapsedTimer clock;
@@ -44,7 +44,7 @@ int main(int argc, char* argv[])
                 seconds, static_cast<double>(c.actions) / seconds);
     std::printf("presses %ld, row clicks %ld, tab switches %ld, shop openings %ld, game minutes %ld\n", c.presses,
                 c.rowClicks, c.tabSwitches, c.reopenings, c.ticks);
-    std::printf("at the end: $%d, %d.%02d.%d\n", state.Money, state.Time.GameDay, state.Time.GameMonth,
-                2000 + state.Time.GameYear);
+    std::printf("at the end: $%d, %d.%02d.%d\n", play.Money, play.Time.GameDay, play.Time.GameMonth,
+                2000 + play.Time.GameYear);
     return 0;
 }

@@ -40,7 +40,7 @@ int main(int argc, char* argv[])
     vostal::bench::BenchGame game(random);
     if (!game.start())
         return 1;
-    vostal::GameState& state = game.state;
+    const vostal::PlayState& play = game.play;
     vostal::ui::frmComp& window = *game.window;
     if (argc > 1 && QByteArray(argv[1]) == "--clock-window")
         window.clockWindow();
@@ -54,30 +54,30 @@ int main(int argc, char* argv[])
     QElapsedTimer clock;
     clock.start();
     long long ticks = 0;
-    int year = state.Time.GameYear;
+    int year = play.Time.GameYear;
     const vostal::GameTime last{255, 12, 31, 23, 59, 0};
     const auto atEnd = [&] {
-        const auto& t = state.Time;
+        const auto& t = play.Time;
         return t.GameYear == last.GameYear && t.GameMonth == last.GameMonth && t.GameDay == last.GameDay &&
                t.GameHour == last.GameHour && t.GameMinute == last.GameMinute;
     };
     while (!atEnd()) {
         now += step;
-        const int minuteBefore = state.Time.GameMinute;
+        const int minuteBefore = play.Time.GameMinute;
         window.Timer1_Timer();
-        ticks += (state.Time.GameMinute - minuteBefore + 60) % 60;
-        if (state.Time.GameYear != year) {
-            if (state.Time.GameYear != year + 1)
-                return fail(QStringLiteral("the year went from %1 to %2").arg(year).arg(state.Time.GameYear));
-            year = state.Time.GameYear;
+        ticks += (play.Time.GameMinute - minuteBefore + 60) % 60;
+        if (play.Time.GameYear != year) {
+            if (play.Time.GameYear != year + 1)
+                return fail(QStringLiteral("the year went from %1 to %2").arg(year).arg(play.Time.GameYear));
+            year = play.Time.GameYear;
             const QString full = QString::number(2000 + year);
             // The roll happened within the last eight minutes, on 1 January.
-            if (state.Time.GameMonth != 1 || state.Time.GameDay != 1 || state.Time.GameHour != 0)
+            if (play.Time.GameMonth != 1 || play.Time.GameDay != 1 || play.Time.GameHour != 0)
                 return fail(QStringLiteral("year %1 began at %2.%3 %4h")
                                 .arg(full)
-                                .arg(state.Time.GameDay)
-                                .arg(state.Time.GameMonth)
-                                .arg(state.Time.GameHour));
+                                .arg(play.Time.GameDay)
+                                .arg(play.Time.GameMonth)
+                                .arg(play.Time.GameHour));
             if (window.List5->item(3)->text() != QStringLiteral("1.01.") + full)
                 return fail(QStringLiteral("date row %1 in %2").arg(window.List5->item(3)->text(), full));
             if (vostal::ui::frmClock* shown = window.loadedClockWindow()) {

@@ -89,20 +89,16 @@ std::vector<std::string> autosavesToDelete(const std::vector<FolderFile>& files,
     return doomed;
 }
 
-GameChange compareGames(const SavedGame& before, const SavedGame& after)
+GameChange compareGames(const PlayState& before, const PlayState& after)
 {
-    SavedGame sameClock = after;
+    PlayState sameClock = after;
     sameClock.Time = before.Time;
     if (!(sameClock == before))
         return GameChange::Play;
-    const GameTime& a = before.Time;
-    const GameTime& b = after.Time;
-    const bool sameTime = a.GameYear == b.GameYear && a.GameMonth == b.GameMonth && a.GameDay == b.GameDay &&
-                          a.GameHour == b.GameHour && a.GameMinute == b.GameMinute && a.GameWeekday == b.GameWeekday;
-    return sameTime ? GameChange::None : GameChange::TimeOnly;
+    return before.Time == after.Time ? GameChange::None : GameChange::TimeOnly;
 }
 
-void AutosaveTracker::startSession(const SavedGame& game, int64_t nowMs, bool startedByPlayer)
+void AutosaveTracker::startSession(const PlayState& game, int64_t nowMs, bool startedByPlayer)
 {
     start_ = game;
     written_.reset();
@@ -110,7 +106,7 @@ void AutosaveTracker::startSession(const SavedGame& game, int64_t nowMs, bool st
     play_ = startedByPlayer;
 }
 
-bool AutosaveTracker::due(const SavedGame& game, int64_t nowMs, AutosaveOccasion occasion)
+bool AutosaveTracker::due(const PlayState& game, int64_t nowMs, AutosaveOccasion occasion)
 {
     if (occasion == AutosaveOccasion::Tick && !intervalPassed(nowMs))
         return false;
@@ -121,7 +117,7 @@ bool AutosaveTracker::due(const SavedGame& game, int64_t nowMs, AutosaveOccasion
     return !written_ || compareGames(*written_, game) != GameChange::None;
 }
 
-void AutosaveTracker::writing(const SavedGame& game, int64_t nowMs)
+void AutosaveTracker::writing(const PlayState& game, int64_t nowMs)
 {
     written_ = game;
     lastTryMs_ = nowMs;

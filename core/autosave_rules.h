@@ -54,7 +54,7 @@ std::vector<std::string> autosavesToDelete(const std::vector<FolderFile>& files,
 // How two games differ: not at all, in the clock alone, or in something the
 // player did (money, possessions, the speed).
 enum class GameChange { None, TimeOnly, Play };
-GameChange compareGames(const SavedGame& before, const SavedGame& after);
+GameChange compareGames(const PlayState& before, const PlayState& after);
 
 // Why the autosave is asked whether to write.
 enum class AutosaveOccasion {
@@ -74,13 +74,13 @@ public:
 
     // startedByPlayer: a load or a new game, written at once; false for the
     // program's own start.
-    void startSession(const SavedGame& game, int64_t nowMs, bool startedByPlayer);
-    bool due(const SavedGame& game, int64_t nowMs, AutosaveOccasion occasion);
+    void startSession(const PlayState& game, int64_t nowMs, bool startedByPlayer);
+    bool due(const PlayState& game, int64_t nowMs, AutosaveOccasion occasion);
     // Whether a tick now could write at all; cheap, so the clock's every tick
     // can ask before the game is taken to compare.
     bool intervalPassed(int64_t nowMs) const { return nowMs - lastTryMs_ >= intervalMs_; }
     // A write of game is under way.
-    void writing(const SavedGame& game, int64_t nowMs);
+    void writing(const PlayState& game, int64_t nowMs);
     // That write failed: the game counts as unsaved, and the next try waits for
     // the interval (or the player's next change).
     void failed();
@@ -88,8 +88,8 @@ public:
 
 private:
     int64_t intervalMs_;
-    SavedGame start_;
-    std::optional<SavedGame> written_;
+    PlayState start_;
+    std::optional<PlayState> written_;
     int64_t lastTryMs_ = 0;
     bool play_ = false;
 };

@@ -29,6 +29,8 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
+    bool operator==(const BoundedArray&) const = default;
+
 private:
     static std::size_t offset(long index)
     {

@@ -445,24 +445,22 @@ void readGoods(CatalogueReader& reader, Section section, long index, GoodsItem& 
         item.MinYear = reader.readYear({section, index, Value::Year});
 }
 
-template <typename Items, typename Owned>
-void readCatalogueSection(CatalogueReader& reader, Section section, Items& items, Owned& owned, bool withYear)
+template <typename Items>
+void readCatalogueSection(CatalogueReader& reader, Section section, Items& items, bool withYear)
 {
-    for (long i = Items::lower; i <= Items::upper; ++i) {
+    for (long i = Items::lower; i <= Items::upper; ++i)
         readGoods(reader, section, i, items[i], withYear);
-        owned[i] = false;
-    }
 }
 
-void readAll(CatalogueReader& reader, GameState& state)
+void readAll(CatalogueReader& reader, GameCatalogue& catalogue)
 {
     for (long month = 1; month <= 12; ++month)
-        state.MonthNames[month] = reader.readText({Section::Month, month, Value::Name});
+        catalogue.MonthNames[month] = reader.readText({Section::Month, month, Value::Name});
 
-    readCatalogueSection(reader, Section::Monitor, state.Monitors, state.MonitorOwned, true);
+    readCatalogueSection(reader, Section::Monitor, catalogue.Monitors, true);
 
     for (long i = 1; i <= 17; ++i) {
-        GoodsItem& board = state.Motherboards[i];
+        GoodsItem& board = catalogue.Motherboards[i];
         board.Name = reader.readText({Section::Motherboard, i, Value::Name});
         board.Info = reader.readText({Section::Motherboard, i, Value::Info});
         board.Info2 = reader.readText({Section::Motherboard, i, Value::Info2});
@@ -471,16 +469,16 @@ void readAll(CatalogueReader& reader, GameState& state)
         board.MinYear = reader.readYear({Section::Motherboard, i, Value::Year});
     }
 
-    GoodsItem& scsi = state.ScsiController;
+    GoodsItem& scsi = catalogue.ScsiController;
     scsi.Name = reader.readText({Section::Scsi, 0, Value::Name});
     scsi.Info = reader.readText({Section::Scsi, 0, Value::Info});
     scsi.Info2 = reader.readText({Section::Scsi, 0, Value::Info2});
     scsi.Price = reader.readPrice({Section::Scsi, 0, Value::Price});
 
-    readCatalogueSection(reader, Section::Processor, state.Processors, state.ProcessorOwned, true);
+    readCatalogueSection(reader, Section::Processor, catalogue.Processors, true);
     // Memory modules carry no year: the next module's name follows the chance.
-    readCatalogueSection(reader, Section::Memory, state.MemoryModules, state.MemoryOwned, false);
-    readCatalogueSection(reader, Section::HardDisk, state.HardDisks, state.HardDiskOwned, true);
+    readCatalogueSection(reader, Section::Memory, catalogue.MemoryModules, false);
+    readCatalogueSection(reader, Section::HardDisk, catalogue.HardDisks, true);
 }
 
 std::string hexByte(int byte)
@@ -532,7 +530,7 @@ std::string CatalogueError::message() const
     return text.str();
 }
 
-std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::string& path, GameState& state,
+std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::string& path, GameCatalogue& catalogue,
                                             CatalogueReport* report)
 {
     const SplitCatalogue split = splitCatalogue(bytes);
@@ -543,7 +541,7 @@ std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::s
     }
     CatalogueReader reader(split, path, report);
     try {
-        readAll(reader, state);
+        readAll(reader, catalogue);
     } catch (const CatalogueFailure& failure) {
         return failure.error;
     }
@@ -552,7 +550,8 @@ std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::s
     return std::nullopt;
 }
 
-std::optional<CatalogueError> loadCatalogueFile(const std::string& path, GameState& state, CatalogueReport* report)
+std::optional<CatalogueError> loadCatalogueFile(const std::string& path, GameCatalogue& catalogue,
+                                                CatalogueReport* report)
 {
     const auto failure = [&path](CatalogueFault fault) {
         CatalogueError error;
@@ -572,7 +571,7 @@ std::optional<CatalogueError> loadCatalogueFile(const std::string& path, GameSta
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad())
         return failure(CatalogueFault::CannotOpen);
-    return readCatalogue(bytes, path, state, report);
+    return readCatalogue(bytes, path, catalogue, report);
 }
 
 } // namespace vostal

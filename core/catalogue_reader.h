@@ -61,14 +61,14 @@ struct CatalogueReport {
     int trailingLine = 0; // the line where something other than blanks follows the 728th field; 0 if nothing
 };
 
-// Reads the catalogue from already loaded bytes into the state, clearing the
-// owned flags as each entry is read. On failure the state holds what was read so far.
-// With a report, also records each field as read.
-std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::string& path, GameState& state,
+// Reads the catalogue from already loaded bytes: the month names, the five
+// catalogues and the SCSI controller. On failure the catalogue holds what was
+// read so far. With a report, also records each field as read.
+std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::string& path, GameCatalogue& catalogue,
                                             CatalogueReport* report = nullptr);
 
 // Opens the file at path and reads it as above.
-std::optional<CatalogueError> loadCatalogueFile(const std::string& path, GameState& state,
+std::optional<CatalogueError> loadCatalogueFile(const std::string& path, GameCatalogue& catalogue,
                                                 CatalogueReport* report = nullptr);
 
 // Something a catalogue's author most likely got wrong, though the game reads it.

@@ -106,15 +106,14 @@ std::string dateRowText(const GameTime& t)
     return plainDecimalText(t.GameDay) + "." + twoDigitText(t.GameMonth) + "." + yearText(t.GameYear);
 }
 
-std::string weekdayText(const GameState& state)
+std::string weekdayText(const GameCatalogue& names, const GameTime& t)
 {
-    return state.WeekdayNames[state.Time.GameWeekday];
+    return names.WeekdayNames[t.GameWeekday];
 }
 
-std::string longDateText(const GameState& state)
+std::string longDateText(const GameCatalogue& names, const GameTime& t)
 {
-    const GameTime& t = state.Time;
-    return signedDecimalText(t.GameDay) + " " + state.MonthNames[t.GameMonth] + " " + yearText(t.GameYear) + " г.";
+    return signedDecimalText(t.GameDay) + " " + names.MonthNames[t.GameMonth] + " " + yearText(t.GameYear) + " г.";
 }
 
 int timerIntervalMs(uint8_t timeSpeed)
@@ -128,14 +127,14 @@ int timerIntervalMs(uint8_t timeSpeed)
     }
 }
 
-void setOpeningValues(GameState& state)
+void setOpeningValues(PlayState& play)
 {
-    state.Money = kStartingMoney;
-    state.Time.GameYear = 2;
-    state.Time.GameMonth = 1;
-    state.Time.GameDay = 2;
-    state.Time.GameHour = 8;
-    state.Time.GameWeekday = 7;
+    play.Money = kStartingMoney;
+    play.Time.GameYear = 2;
+    play.Time.GameMonth = 1;
+    play.Time.GameDay = 2;
+    play.Time.GameHour = 8;
+    play.Time.GameWeekday = 7;
 }
 
 } // namespace vostal

@@ -27,13 +27,14 @@ std::string plainDecimalText(long long number);  // "8", "-3"
 std::string twoDigitText(long long number);      // "05", "42"
 std::string yearText(uint8_t gameYear);          // "2002"
 
-// The six texts the clock writes.
+// The six texts the clock writes; the names of the weekdays and months are the
+// catalogue's.
 std::string minutesText(const GameTime& time);
 std::string hourText(const GameTime& time);
 std::string moneyRowText(int32_t money);
 std::string dateRowText(const GameTime& time);
-std::string weekdayText(const GameState& state);
-std::string longDateText(const GameState& state);
+std::string weekdayText(const GameCatalogue& names, const GameTime& time);
+std::string longDateText(const GameCatalogue& names, const GameTime& time);
 
 // Timer interval of a time speed, in ms: one tick is one game minute. Speeds
 // 1..4 are 166, 50, 16 and 5 ms; any other value is the slowest, 1000 ms.
@@ -46,6 +47,6 @@ inline constexpr int32_t kStartingMoney = 1000;
 inline constexpr uint8_t kOpeningTimeSpeed = 2;
 
 // Sets the calendar and the money the game opens with (the minute is left alone).
-void setOpeningValues(GameState& state);
+void setOpeningValues(PlayState& play);
 
 } // namespace vostal

@@ -27,6 +27,8 @@ struct GameTime {
     uint8_t GameHour = 0;
     uint8_t GameMinute = 0;
     uint8_t GameWeekday = 0;
+
+    bool operator==(const GameTime&) const = default;
 };
 
 // What start-up reads once and nothing changes afterwards: the catalogues, the
@@ -58,7 +60,8 @@ struct GameCatalogue {
 };
 
 // What play changes: the money, the clock and its speed, what the player owns.
-// A fresh value is the zeroed state a run starts from.
+// A fresh value is the zeroed state a run starts from. A saved game is this
+// value, written and read whole.
 struct PlayState {
     int32_t Money = 0;
     GameTime Time;
@@ -74,10 +77,12 @@ struct PlayState {
     uint8_t MouseLevel = 0;
     bool FloppyOwned = false;
     bool ScsiOwned = false;
+
+    bool operator==(const PlayState&) const = default;
 };
 
-// Both halves in one object, while the code moves over to taking each half
-// where it needs it.
+// Both halves in one object: only the shop's rules and window still take them
+// so, until they take each half as the rest of the game does.
 struct GameState : GameCatalogue, PlayState {};
 
 } // namespace vostal

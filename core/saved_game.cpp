@@ -103,30 +103,30 @@ struct OwnedList {
     const char* genitive;   // "нет монитора № 13"
     long lower;
     long upper;
-    std::function<const GoodsItem&(const GameState&, long)> item;
-    std::function<bool(const SavedGame&, long)> has;
-    std::function<void(SavedGame&, long)> own;
+    std::function<const GoodsItem&(const GameCatalogue&, long)> item;
+    std::function<bool(const PlayState&, long)> has;
+    std::function<void(PlayState&, long)> own;
 };
 
 const std::vector<OwnedList>& ownedLists()
 {
     static const std::vector<OwnedList> lists = {
         {"Monitor", "монитор", "монитора", 0, 12,
-         [](const GameState& s, long i) -> const GoodsItem& { return s.Monitors[i]; },
-         [](const SavedGame& g, long i) { return g.MonitorOwned[i]; },
-         [](SavedGame& g, long i) { g.MonitorOwned[i] = true; }},
+         [](const GameCatalogue& c, long i) -> const GoodsItem& { return c.Monitors[i]; },
+         [](const PlayState& g, long i) { return g.MonitorOwned[i]; },
+         [](PlayState& g, long i) { g.MonitorOwned[i] = true; }},
         {"Processor", "процессор", "процессора", 0, 76,
-         [](const GameState& s, long i) -> const GoodsItem& { return s.Processors[i]; },
-         [](const SavedGame& g, long i) { return g.ProcessorOwned[i]; },
-         [](SavedGame& g, long i) { g.ProcessorOwned[i] = true; }},
+         [](const GameCatalogue& c, long i) -> const GoodsItem& { return c.Processors[i]; },
+         [](const PlayState& g, long i) { return g.ProcessorOwned[i]; },
+         [](PlayState& g, long i) { g.ProcessorOwned[i] = true; }},
         {"Memory", "модуль памяти", "модуля памяти", 0, 24,
-         [](const GameState& s, long i) -> const GoodsItem& { return s.MemoryModules[i]; },
-         [](const SavedGame& g, long i) { return g.MemoryOwned[i]; },
-         [](SavedGame& g, long i) { g.MemoryOwned[i] = true; }},
+         [](const GameCatalogue& c, long i) -> const GoodsItem& { return c.MemoryModules[i]; },
+         [](const PlayState& g, long i) { return g.MemoryOwned[i]; },
+         [](PlayState& g, long i) { g.MemoryOwned[i] = true; }},
         {"HardDisk", "жёсткий диск", "жёсткого диска", 0, 11,
-         [](const GameState& s, long i) -> const GoodsItem& { return s.HardDisks[i]; },
-         [](const SavedGame& g, long i) { return g.HardDiskOwned[i]; },
-         [](SavedGame& g, long i) { g.HardDiskOwned[i] = true; }},
+         [](const GameCatalogue& c, long i) -> const GoodsItem& { return c.HardDisks[i]; },
+         [](const PlayState& g, long i) { return g.HardDiskOwned[i]; },
+         [](PlayState& g, long i) { g.HardDiskOwned[i] = true; }},
     };
     return lists;
 }
@@ -136,30 +136,30 @@ struct NumberKey {
     std::string_view key;
     long long lower;
     long long upper;
-    std::function<void(SavedGame&, long long)> set;
-    std::function<long long(const SavedGame&)> get;
+    std::function<void(PlayState&, long long)> set;
+    std::function<long long(const PlayState&)> get;
 };
 
 template <typename T>
-std::function<void(SavedGame&, long long)> setter(T SavedGame::*member)
+std::function<void(PlayState&, long long)> setter(T PlayState::*member)
 {
-    return [member](SavedGame& g, long long v) { g.*member = static_cast<T>(v); };
+    return [member](PlayState& g, long long v) { g.*member = static_cast<T>(v); };
 }
 
 template <typename T>
-std::function<long long(const SavedGame&)> getter(T SavedGame::*member)
+std::function<long long(const PlayState&)> getter(T PlayState::*member)
 {
-    return [member](const SavedGame& g) { return static_cast<long long>(g.*member); };
+    return [member](const PlayState& g) { return static_cast<long long>(g.*member); };
 }
 
-std::function<void(SavedGame&, long long)> timeSetter(uint8_t GameTime::*member)
+std::function<void(PlayState&, long long)> timeSetter(uint8_t GameTime::*member)
 {
-    return [member](SavedGame& g, long long v) { g.Time.*member = static_cast<uint8_t>(v); };
+    return [member](PlayState& g, long long v) { g.Time.*member = static_cast<uint8_t>(v); };
 }
 
-std::function<long long(const SavedGame&)> timeGetter(uint8_t GameTime::*member)
+std::function<long long(const PlayState&)> timeGetter(uint8_t GameTime::*member)
 {
-    return [member](const SavedGame& g) { return static_cast<long long>(g.Time.*member); };
+    return [member](const PlayState& g) { return static_cast<long long>(g.Time.*member); };
 }
 
 constexpr std::string_view kMotherboardName = "MotherboardName";
@@ -167,20 +167,20 @@ constexpr std::string_view kMotherboardName = "MotherboardName";
 const std::vector<NumberKey>& numberKeys()
 {
     static const std::vector<NumberKey> keys = {
-        {"Money", INT32_MIN, INT32_MAX, setter(&SavedGame::Money), getter(&SavedGame::Money)},
+        {"Money", INT32_MIN, INT32_MAX, setter(&PlayState::Money), getter(&PlayState::Money)},
         {"GameYear", 0, 255, timeSetter(&GameTime::GameYear), timeGetter(&GameTime::GameYear)},
         {"GameMonth", 1, 12, timeSetter(&GameTime::GameMonth), timeGetter(&GameTime::GameMonth)},
         {"GameDay", 1, 31, timeSetter(&GameTime::GameDay), timeGetter(&GameTime::GameDay)},
         {"GameHour", 0, 23, timeSetter(&GameTime::GameHour), timeGetter(&GameTime::GameHour)},
         {"GameMinute", 0, 59, timeSetter(&GameTime::GameMinute), timeGetter(&GameTime::GameMinute)},
         {"GameWeekday", 1, 7, timeSetter(&GameTime::GameWeekday), timeGetter(&GameTime::GameWeekday)},
-        {"TimeSpeed", 0, 4, setter(&SavedGame::TimeSpeed), getter(&SavedGame::TimeSpeed)},
-        {"MotherboardIndex", 0, 17, setter(&SavedGame::MotherboardIndex), getter(&SavedGame::MotherboardIndex)},
-        {"CaseLevel", 0, 4, setter(&SavedGame::CaseLevel), getter(&SavedGame::CaseLevel)},
-        {"FloppyOwned", 0, 1, setter(&SavedGame::FloppyOwned), getter(&SavedGame::FloppyOwned)},
-        {"KeyboardLevel", 0, 3, setter(&SavedGame::KeyboardLevel), getter(&SavedGame::KeyboardLevel)},
-        {"MouseLevel", 0, 4, setter(&SavedGame::MouseLevel), getter(&SavedGame::MouseLevel)},
-        {"ScsiOwned", 0, 1, setter(&SavedGame::ScsiOwned), getter(&SavedGame::ScsiOwned)},
+        {"TimeSpeed", 0, 4, setter(&PlayState::TimeSpeed), getter(&PlayState::TimeSpeed)},
+        {"MotherboardIndex", 0, 17, setter(&PlayState::MotherboardIndex), getter(&PlayState::MotherboardIndex)},
+        {"CaseLevel", 0, 4, setter(&PlayState::CaseLevel), getter(&PlayState::CaseLevel)},
+        {"FloppyOwned", 0, 1, setter(&PlayState::FloppyOwned), getter(&PlayState::FloppyOwned)},
+        {"KeyboardLevel", 0, 3, setter(&PlayState::KeyboardLevel), getter(&PlayState::KeyboardLevel)},
+        {"MouseLevel", 0, 4, setter(&PlayState::MouseLevel), getter(&PlayState::MouseLevel)},
+        {"ScsiOwned", 0, 1, setter(&PlayState::ScsiOwned), getter(&PlayState::ScsiOwned)},
     };
     return keys;
 }
@@ -260,7 +260,7 @@ std::string mismatch(const char* nominative, long index, const std::string& here
 }
 
 // Reads "Monitor.3"-style keys; returns false when key is none of them.
-bool readOwned(std::string_view key, std::string_view value, int line, const GameState& catalogue, SavedGame& game,
+bool readOwned(std::string_view key, std::string_view value, int line, const GameCatalogue& catalogue, PlayState& game,
                std::map<std::string, int, std::less<>>& seen)
 {
     const std::size_t dot = key.find('.');
@@ -290,12 +290,12 @@ bool readOwned(std::string_view key, std::string_view value, int line, const Gam
 }
 
 struct ReadState {
-    SavedGame game;
+    PlayState game;
     std::map<std::string, int, std::less<>> seen; // key -> line
     std::string motherboardName;
 };
 
-void readLine(const Line& line, const GameState& catalogue, ReadState& read)
+void readLine(const Line& line, const GameCatalogue& catalogue, ReadState& read)
 {
     const std::size_t equals = line.text.find('=');
     if (equals == std::string_view::npos)
@@ -332,7 +332,7 @@ void checkAllKeysPresent(const ReadState& read)
 }
 
 // The checks that need more than one value.
-void checkTogether(const ReadState& read, const GameState& catalogue)
+void checkTogether(const ReadState& read, const GameCatalogue& catalogue)
 {
     const GameTime& time = read.game.Time;
     const uint8_t days = DaysInMonth(time.GameMonth, time.GameYear);
@@ -367,7 +367,7 @@ std::string tooLargeProblem(std::uintmax_t size)
            " байт, а сохранённая игра не бывает больше " + std::to_string(kSavedGameMaxBytes) + " байт (64 КиБ)";
 }
 
-SavedGame readOrThrow(std::string_view bytes, const GameState& catalogue)
+PlayState readOrThrow(std::string_view bytes, const GameCatalogue& catalogue)
 {
     if (bytes.size() > kSavedGameMaxBytes)
         refuse(0, tooLargeProblem(bytes.size()));
@@ -389,64 +389,13 @@ SavedGame readOrThrow(std::string_view bytes, const GameState& catalogue)
 
 } // namespace
 
-bool SavedGame::operator==(const SavedGame& other) const
+PlayState newGame()
 {
-    const auto sameTime = [](const GameTime& a, const GameTime& b) {
-        return a.GameYear == b.GameYear && a.GameMonth == b.GameMonth && a.GameDay == b.GameDay &&
-               a.GameHour == b.GameHour && a.GameMinute == b.GameMinute && a.GameWeekday == b.GameWeekday;
-    };
-    const auto sameFlags = [](const auto& a, const auto& b) { return std::equal(a.begin(), a.end(), b.begin()); };
-    return Money == other.Money && sameTime(Time, other.Time) && TimeSpeed == other.TimeSpeed &&
-           sameFlags(MonitorOwned, other.MonitorOwned) && sameFlags(ProcessorOwned, other.ProcessorOwned) &&
-           sameFlags(MemoryOwned, other.MemoryOwned) && sameFlags(HardDiskOwned, other.HardDiskOwned) &&
-           MotherboardIndex == other.MotherboardIndex && CaseLevel == other.CaseLevel &&
-           FloppyOwned == other.FloppyOwned && KeyboardLevel == other.KeyboardLevel && MouseLevel == other.MouseLevel &&
-           ScsiOwned == other.ScsiOwned;
-}
-
-SavedGame takeSavedGame(const GameState& state)
-{
-    SavedGame game;
-    game.Money = state.Money;
-    game.Time = state.Time;
-    game.TimeSpeed = state.TimeSpeed;
-    game.MonitorOwned = state.MonitorOwned;
-    game.ProcessorOwned = state.ProcessorOwned;
-    game.MemoryOwned = state.MemoryOwned;
-    game.HardDiskOwned = state.HardDiskOwned;
-    game.MotherboardIndex = state.MotherboardIndex;
-    game.CaseLevel = state.CaseLevel;
-    game.FloppyOwned = state.FloppyOwned;
-    game.KeyboardLevel = state.KeyboardLevel;
-    game.MouseLevel = state.MouseLevel;
-    game.ScsiOwned = state.ScsiOwned;
-    return game;
-}
-
-void applySavedGame(const SavedGame& game, GameState& state)
-{
-    state.Money = game.Money;
-    state.Time = game.Time;
-    state.TimeSpeed = game.TimeSpeed;
-    state.MonitorOwned = game.MonitorOwned;
-    state.ProcessorOwned = game.ProcessorOwned;
-    state.MemoryOwned = game.MemoryOwned;
-    state.HardDiskOwned = game.HardDiskOwned;
-    state.MotherboardIndex = game.MotherboardIndex;
-    state.CaseLevel = game.CaseLevel;
-    state.FloppyOwned = game.FloppyOwned;
-    state.KeyboardLevel = game.KeyboardLevel;
-    state.MouseLevel = game.MouseLevel;
-    state.ScsiOwned = game.ScsiOwned;
-}
-
-SavedGame newGame()
-{
-    GameState fresh;
+    PlayState fresh;
     setOpeningValues(fresh);
     advanceGameMinute(fresh.Time);
     fresh.TimeSpeed = kOpeningTimeSpeed;
-    return takeSavedGame(fresh);
+    return fresh;
 }
 
 std::string SavedGameError::message() const
@@ -457,7 +406,7 @@ std::string SavedGameError::message() const
     return text + problem + ".";
 }
 
-std::string writeSavedGame(const SavedGame& game, const GameState& catalogue)
+std::string writeSavedGame(const PlayState& game, const GameCatalogue& catalogue)
 {
     std::string text = headerLine() + "\n";
     for (const NumberKey& key : numberKeys()) {
@@ -478,8 +427,8 @@ std::string writeSavedGame(const SavedGame& game, const GameState& catalogue)
     return text;
 }
 
-std::variant<SavedGame, SavedGameError> readSavedGame(std::string_view bytes, const std::string& path,
-                                                      const GameState& catalogue)
+std::variant<PlayState, SavedGameError> readSavedGame(std::string_view bytes, const std::string& path,
+                                                      const GameCatalogue& catalogue)
 {
     try {
         return readOrThrow(bytes, catalogue);
@@ -488,8 +437,8 @@ std::variant<SavedGame, SavedGameError> readSavedGame(std::string_view bytes, co
     }
 }
 
-std::variant<SavedGame, SavedGameError> readSavedGameFile(const SavedGameFile& file, const std::string& path,
-                                                          const GameState& catalogue)
+std::variant<PlayState, SavedGameError> readSavedGameFile(const SavedGameFile& file, const std::string& path,
+                                                          const GameCatalogue& catalogue)
 {
     const auto failure = [&path](std::string problem) { return SavedGameError{path, 0, std::move(problem)}; };
     using Kind = SavedGameFile::Kind;
@@ -507,7 +456,7 @@ std::variant<SavedGame, SavedGameError> readSavedGameFile(const SavedGameFile& f
     return readSavedGame(file.bytes, path, catalogue);
 }
 
-std::variant<SavedGame, SavedGameError> loadSavedGameFile(const std::string& path, const GameState& catalogue)
+std::variant<PlayState, SavedGameError> loadSavedGameFile(const std::string& path, const GameCatalogue& catalogue)
 {
     using Kind = SavedGameFile::Kind;
     SavedGameFile file;

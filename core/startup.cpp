@@ -1,7 +1,7 @@
 #include "startup.h"
 
-#include "shop_rules.h"
 #include "game_clock.h"
+#include "shop_rules.h"
 
 #include <array>
 #include <utility>
@@ -34,18 +34,18 @@ std::string withoutTrailingSeparators(std::string path)
 }
 
 // Slots 0..SoundCount-1 get the names; the slot after the last name stays empty.
-void listSystemSounds(GameState& state, SystemAccess& system)
+void listSystemSounds(GameCatalogue& catalogue, SystemAccess& system)
 {
     const std::string folder = WindowsDir(system);
     if (folder.empty())
         return;
     std::string name = system.firstMatch(folder + "/Media/*.wav");
-    state.SoundFiles[state.SoundCount] = name;
-    while (!state.SoundFiles[state.SoundCount].empty()) {
-        ++state.SoundCount;
-        if (state.SoundCount == GameState::MaxSoundFiles)
+    catalogue.SoundFiles[catalogue.SoundCount] = name;
+    while (!catalogue.SoundFiles[catalogue.SoundCount].empty()) {
+        ++catalogue.SoundCount;
+        if (catalogue.SoundCount == GameCatalogue::MaxSoundFiles)
             break;
-        state.SoundFiles[state.SoundCount] = system.nextMatch();
+        catalogue.SoundFiles[catalogue.SoundCount] = system.nextMatch();
     }
 }
 
@@ -61,24 +61,29 @@ std::string catalogueFilePath(const SystemAccess& system)
     return withoutTrailingSeparators(system.programFolder()) + "/Goods.txt";
 }
 
-std::optional<CatalogueError> Main(GameState& state, SystemAccess& system)
+std::optional<CatalogueError> Main(GameCatalogue& catalogue, PlayState& play, SystemAccess& system)
 {
-    state.TimeSpeed = kOpeningTimeSpeed;
-    state.SoundCount = 0;
-    listSystemSounds(state, system);
+    play.TimeSpeed = kOpeningTimeSpeed;
+    catalogue.SoundCount = 0;
+    listSystemSounds(catalogue, system);
 
     for (long day = 1; day <= 7; ++day)
-        state.WeekdayNames[day] = kWeekdayNames[static_cast<std::size_t>(day - 1)];
+        catalogue.WeekdayNames[day] = kWeekdayNames[static_cast<std::size_t>(day - 1)];
 
-    state.CaseLevel = 0;
-    state.MotherboardIndex = 0;
-    state.KeyboardLevel = 0;
-    state.MouseLevel = 0;
-    fillBuiltIn(state.Cases, kCaseParts);
-    fillBuiltIn(state.Keyboards, kKeyboardParts);
-    fillBuiltIn(state.Mice, kMouseParts);
+    play.CaseLevel = 0;
+    play.MotherboardIndex = 0;
+    play.KeyboardLevel = 0;
+    play.MouseLevel = 0;
+    fillBuiltIn(catalogue.Cases, kCaseParts);
+    fillBuiltIn(catalogue.Keyboards, kKeyboardParts);
+    fillBuiltIn(catalogue.Mice, kMouseParts);
 
-    return loadCatalogueFile(catalogueFilePath(system), state);
+    // Nothing of a catalogue read now is owned yet.
+    play.MonitorOwned = {};
+    play.ProcessorOwned = {};
+    play.MemoryOwned = {};
+    play.HardDiskOwned = {};
+    return loadCatalogueFile(catalogueFilePath(system), catalogue);
 }
 
 } // namespace vostal

@@ -12,10 +12,11 @@ namespace vostal {
 // The system folder without a trailing separator.
 std::string WindowsDir(const SystemAccess& system);
 
-// Fills the game state before any window exists: time speed, system sounds,
-// weekday names, the built-in upgrade tables and the catalogue file. Returns the
-// catalogue's error when the game cannot start.
-std::optional<CatalogueError> Main(GameState& state, SystemAccess& system);
+// Fills the catalogue before any window exists: system sounds, weekday names,
+// the built-in upgrade tables and the catalogue file; and sets the first play's
+// time speed and what it owns (nothing). Returns the catalogue file's error when
+// the game cannot start. Nothing changes the catalogue afterwards.
+std::optional<CatalogueError> Main(GameCatalogue& catalogue, PlayState& play, SystemAccess& system);
 
 // Path of the catalogue in the program's folder.
 std::string catalogueFilePath(const SystemAccess& system);

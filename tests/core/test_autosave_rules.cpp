@@ -29,14 +29,14 @@ const char* const kC = "autosave 2026-12-16 20.00.00.vostal";
 const char* const kD = "autosave 2026-12-16 20.00.00 (2).vostal";
 const char* const kNow = "autosave 2026-12-16 21.05.00.vostal";
 
-SavedGame aGame()
+PlayState aGame()
 {
-    SavedGame game = newGame();
+    PlayState game = newGame();
     game.Money = 4321;
     return game;
 }
 
-SavedGame minutesLater(SavedGame game, int minutes)
+PlayState minutesLater(PlayState game, int minutes)
 {
     game.Time.GameMinute = uint8_t(game.Time.GameMinute + minutes);
     return game;
@@ -161,8 +161,8 @@ private slots:
     {
         QFETCH(int, field);
         QFETCH(int, change);
-        const SavedGame before = aGame();
-        SavedGame after = before;
+        const PlayState before = aGame();
+        PlayState after = before;
         switch (field) {
         case 1: after.Time.GameMinute += 1; break;
         case 2: after.Time.GameDay += 1; break;
@@ -222,7 +222,7 @@ private slots:
         QFETCH(QString, steps);
         QFETCH(QString, writes);
         AutosaveTracker tracker(30'000);
-        SavedGame game = aGame();
+        PlayState game = aGame();
         tracker.startSession(game, 0, startedByPlayer);
         QString written;
         for (const QString& step : steps.split(' ')) {
@@ -301,7 +301,7 @@ private slots:
         SavedGameFile file;
         file.kind = SavedGameFile::Kind(kind);
         file.error = error;
-        const auto result = readSavedGameFile(file, "/s/x.vostal", GameState{});
+        const auto result = readSavedGameFile(file, "/s/x.vostal", GameCatalogue{});
         QVERIFY(std::holds_alternative<SavedGameError>(result));
         QCOMPARE(QString::fromStdString(std::get<SavedGameError>(result).problem), problem);
     }

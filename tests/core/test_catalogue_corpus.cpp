@@ -89,9 +89,9 @@ private slots:
     {
         QFETCH(QString, path);
         const std::string file = path.toStdString();
-        GameState state;
+        GameCatalogue catalogue;
         std::optional<CatalogueError> error;
-        const auto thrown = test::thrownBy([&] { error = loadCatalogueFile(file, state); });
+        const auto thrown = test::thrownBy([&] { error = loadCatalogueFile(file, catalogue); });
         QVERIFY2(!thrown, qPrintable(thrown.value_or(QString())));
         if (error) {
             const bool encoding =
@@ -118,7 +118,7 @@ private slots:
             QCOMPARE(error->line, expected->line);
             QCOMPARE(error->column, expected->column);
         } else {
-            QCOMPARE(state.HardDisks[11].Name, std::string(expected->lastDiskName));
+            QCOMPARE(catalogue.HardDisks[11].Name, std::string(expected->lastDiskName));
         }
     }
 };

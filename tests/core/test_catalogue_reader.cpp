@@ -12,9 +12,9 @@ using vostal::test::makeCatalogueFixture;
 
 namespace {
 
-std::optional<CatalogueError> read(const std::string& text, GameState& state)
+std::optional<CatalogueError> read(const std::string& text, GameCatalogue& catalogue)
 {
-    return readCatalogue(text, "/games/vostal/Goods.txt", state);
+    return readCatalogue(text, "/games/vostal/Goods.txt", catalogue);
 }
 
 // The fixture's texts in Windows-1251: its Cyrillic is the 64 letters А..я, 0xC0..0xFF there.
@@ -53,32 +53,27 @@ class TestCatalogueReader : public QObject {
 private slots:
     void wellFormedFileFillsEverySection()
     {
-        GameState state;
-        state.MonitorOwned[3] = true;
-        state.HardDiskOwned[11] = true;
-        const auto error = read(makeCatalogueFixture().text() + "\"extra\",1,2\nmore lines\n", state);
+        GameCatalogue catalogue;
+        const auto error = read(makeCatalogueFixture().text() + "\"extra\",1,2\nmore lines\n", catalogue);
         QVERIFY2(!error, error ? error->message().c_str() : "");
-        QCOMPARE(state.MonthNames[1], std::string("месяц 1"));
-        QCOMPARE(state.MonthNames[12], std::string("месяц 12"));
-        QCOMPARE(state.Monitors[12].Name, std::string("monitor 12"));
-        QCOMPARE(state.Monitors[12].Info, std::string("описание, monitor 12"));
-        QCOMPARE(state.Monitors[12].Price, 112);
-        QCOMPARE(state.Monitors[12].Chance, 0.5);
-        QCOMPARE(int(state.Monitors[12].MinYear), 2);
-        QCOMPARE(state.Motherboards[17].Info3, std::string("board 17 info3"));
-        QCOMPARE(state.Motherboards[17].Price, 217);
-        QCOMPARE(int(state.Motherboards[17].MinYear), 7);
-        QCOMPARE(state.ScsiName(), std::string("Mylex AcceleRAID"));
-        QCOMPARE(state.ScsiInfo(), std::string("контроллер"));
-        QCOMPARE(state.ScsiPrice(), 390);
-        QCOMPARE(state.Processors[76].Name, std::string("cpu 76"));
-        QCOMPARE(state.MemoryModules[24].Price, 124);
-        QCOMPARE(int(state.MemoryModules[24].MinYear), 0);
-        QCOMPARE(state.HardDisks[11].Name, std::string("disk 11"));
-        QCOMPARE(int(state.HardDisks[11].MinYear), 1);
-        // Reading a catalogue clears the owned flags as it goes.
-        QVERIFY(!state.MonitorOwned[3]);
-        QVERIFY(!state.HardDiskOwned[11]);
+        QCOMPARE(catalogue.MonthNames[1], std::string("месяц 1"));
+        QCOMPARE(catalogue.MonthNames[12], std::string("месяц 12"));
+        QCOMPARE(catalogue.Monitors[12].Name, std::string("monitor 12"));
+        QCOMPARE(catalogue.Monitors[12].Info, std::string("описание, monitor 12"));
+        QCOMPARE(catalogue.Monitors[12].Price, 112);
+        QCOMPARE(catalogue.Monitors[12].Chance, 0.5);
+        QCOMPARE(int(catalogue.Monitors[12].MinYear), 2);
+        QCOMPARE(catalogue.Motherboards[17].Info3, std::string("board 17 info3"));
+        QCOMPARE(catalogue.Motherboards[17].Price, 217);
+        QCOMPARE(int(catalogue.Motherboards[17].MinYear), 7);
+        QCOMPARE(catalogue.ScsiName(), std::string("Mylex AcceleRAID"));
+        QCOMPARE(catalogue.ScsiInfo(), std::string("контроллер"));
+        QCOMPARE(catalogue.ScsiPrice(), 390);
+        QCOMPARE(catalogue.Processors[76].Name, std::string("cpu 76"));
+        QCOMPARE(catalogue.MemoryModules[24].Price, 124);
+        QCOMPARE(int(catalogue.MemoryModules[24].MinYear), 0);
+        QCOMPARE(catalogue.HardDisks[11].Name, std::string("disk 11"));
+        QCOMPARE(int(catalogue.HardDisks[11].MinYear), 1);
     }
 
     // The grammar, shown on the first two fields (the month names).
@@ -133,12 +128,12 @@ private slots:
         QFETCH(QString, second);
         auto fixture = makeCatalogueFixture();
         fixture.fields.erase(fixture.fields.begin(), fixture.fields.begin() + 2);
-        GameState state;
-        const auto error = read(head.toStdString() + fixture.text(), state);
+        GameCatalogue catalogue;
+        const auto error = read(head.toStdString() + fixture.text(), catalogue);
         QVERIFY2(!error, error ? error->message().c_str() : "");
-        QCOMPARE(QString::fromStdString(state.MonthNames[1]), first);
-        QCOMPARE(QString::fromStdString(state.MonthNames[2]), second);
-        QCOMPARE(state.HardDisks[11].Name, std::string("disk 11"));
+        QCOMPARE(QString::fromStdString(catalogue.MonthNames[1]), first);
+        QCOMPARE(QString::fromStdString(catalogue.MonthNames[2]), second);
+        QCOMPARE(catalogue.HardDisks[11].Name, std::string("disk 11"));
     }
 
     // Number fields of monitor 0: price (field 15), chance (16), year (17).
@@ -205,15 +200,15 @@ private slots:
         fixture.fields[test::kMonitorFields + 2] = price.toStdString();
         fixture.fields[test::kMonitorFields + 3] = chance.toStdString();
         fixture.fields[test::kMonitorFields + 4] = year.toStdString();
-        GameState state;
-        const auto error = read(fixture.text(), state);
+        GameCatalogue catalogue;
+        const auto error = read(fixture.text(), catalogue);
         QVERIFY2(!error, error ? error->message().c_str() : "");
         QFETCH(int, expectedPrice);
         QFETCH(double, expectedChance);
         QFETCH(int, expectedYear);
-        QCOMPARE(state.Monitors[0].Price, expectedPrice);
-        QCOMPARE(state.Monitors[0].Chance, expectedChance);
-        QCOMPARE(int(state.Monitors[0].MinYear), expectedYear);
+        QCOMPARE(catalogue.Monitors[0].Price, expectedPrice);
+        QCOMPARE(catalogue.Monitors[0].Chance, expectedChance);
+        QCOMPARE(int(catalogue.Monitors[0].MinYear), expectedYear);
     }
 
     void failures_data()
@@ -275,8 +270,8 @@ private slots:
             fixture.fields.resize(std::size_t(field));
         else
             fixture.fields[std::size_t(field)] = value.toStdString();
-        GameState state;
-        const auto error = read(fixture.text(), state);
+        GameCatalogue catalogue;
+        const auto error = read(fixture.text(), catalogue);
         QVERIFY(error);
         QCOMPARE(int(error->fault), fault);
         QCOMPARE(error->fieldNumber, fieldNumber);
@@ -328,8 +323,8 @@ private slots:
             fixture.fields.resize(727);
         else
             fixture.fields[61] = "256";
-        GameState state;
-        const auto error = read(fixture.text(lineEnd.toStdString()), state);
+        GameCatalogue catalogue;
+        const auto error = read(fixture.text(lineEnd.toStdString()), catalogue);
         QVERIFY(error);
         QCOMPARE(error->fieldNumber, cut ? 728 : 62);
         QCOMPARE(error->line, line);
@@ -342,12 +337,12 @@ private slots:
     {
         auto fixture = makeCatalogueFixture();
         fixture.fields.insert(fixture.fields.begin() + test::kMemoryFields + 4, "7");
-        GameState state;
-        QVERIFY(!read(fixture.text(), state));
-        QCOMPARE(state.MemoryModules[0].Chance, 0.5);
-        QCOMPARE(state.MemoryModules[1].Name, std::string("7"));
-        QCOMPARE(state.HardDisks[0].Name, std::string("0.5")); // memory 24's chance
-        QVERIFY(state.HardDisks[11].Name != "disk 11");
+        GameCatalogue catalogue;
+        QVERIFY(!read(fixture.text(), catalogue));
+        QCOMPARE(catalogue.MemoryModules[0].Chance, 0.5);
+        QCOMPARE(catalogue.MemoryModules[1].Name, std::string("7"));
+        QCOMPARE(catalogue.HardDisks[0].Name, std::string("0.5")); // memory 24's chance
+        QVERIFY(catalogue.HardDisks[11].Name != "disk 11");
     }
 
     // Month 1 is compared as raw bytes: a QString would drop a leading byte-order mark.
@@ -412,10 +407,10 @@ private slots:
         fixture.fields[0] = firstMonth.toStdString();
         if (!lastField.isEmpty())
             fixture.fields[727] = lastField.toStdString();
-        GameState state;
-        const auto error = read(prefix.toStdString() + fixture.text() + suffix.toStdString(), state);
+        GameCatalogue catalogue;
+        const auto error = read(prefix.toStdString() + fixture.text() + suffix.toStdString(), catalogue);
         QVERIFY2(!error, error ? error->message().c_str() : "");
-        QCOMPARE(state.MonthNames[1], expected.toStdString());
+        QCOMPARE(catalogue.MonthNames[1], expected.toStdString());
     }
 
     // A byte that is not UTF-8 in a file whose other Cyrillic letters are: the file
@@ -473,14 +468,14 @@ private slots:
         QFETCH(int, badByte);
         auto fixture = makeCatalogueFixture();
         fixture.fields[std::size_t(field)] = value.toStdString();
-        GameState state;
-        const auto error = read(prefix.toStdString() + fixture.text(lineEnd.toStdString()), state);
+        GameCatalogue catalogue;
+        const auto error = read(prefix.toStdString() + fixture.text(lineEnd.toStdString()), catalogue);
         QVERIFY(error);
         QCOMPARE(error->fault, CatalogueFault::DamagedText);
         QCOMPARE(error->line, line);
         QCOMPARE(error->column, column);
         QCOMPARE(error->badByte, badByte);
-        QCOMPARE(state.MonthNames[1], std::string()); // nothing is read from a damaged file
+        QCOMPARE(catalogue.MonthNames[1], std::string()); // nothing is read from a damaged file
     }
 
     // Where a file has as many valid characters of two or more bytes as bytes that
@@ -504,15 +499,15 @@ private slots:
         QFETCH(QByteArray, expected);
         auto fixture = asciiOnly(makeCatalogueFixture());
         fixture.fields[0] = firstMonth.toStdString();
-        GameState state;
-        const auto error = read(fixture.text(), state);
+        GameCatalogue catalogue;
+        const auto error = read(fixture.text(), catalogue);
         if (damaged) {
             QVERIFY(error);
             QCOMPARE(error->fault, CatalogueFault::DamagedText);
             QCOMPARE(error->column, 2);
         } else {
             QVERIFY2(!error, error ? error->message().c_str() : "");
-            QCOMPARE(state.MonthNames[1], expected.toStdString());
+            QCOMPARE(catalogue.MonthNames[1], expected.toStdString());
         }
     }
 
@@ -550,8 +545,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, fault);
         QFETCH(QString, message);
-        GameState state;
-        const auto error = read(bytes.toStdString(), state);
+        GameCatalogue catalogue;
+        const auto error = read(bytes.toStdString(), catalogue);
         QVERIFY(error);
         QCOMPARE(int(error->fault), fault);
         QCOMPARE(QString::fromStdString(error->message()), message);
@@ -577,11 +572,11 @@ private slots:
         fixture.fields[727] = lastField.toStdString();
         std::string text = fixture.text();
         text.pop_back();
-        GameState state;
-        const auto error = read(text, state);
+        GameCatalogue catalogue;
+        const auto error = read(text, catalogue);
         QVERIFY2(!error, error ? error->message().c_str() : "");
-        QCOMPARE(int(state.HardDisks[11].MinYear), year);
-        QCOMPARE(state.MonthNames[1], std::string("месяц 1"));
+        QCOMPARE(int(catalogue.HardDisks[11].MinYear), year);
+        QCOMPARE(catalogue.MonthNames[1], std::string("месяц 1"));
     }
 
     // A lead byte with nothing after it, at the very end of the file, is damage too.
@@ -591,8 +586,8 @@ private slots:
         fixture.fields[727] = "7\xD0";
         std::string text = fixture.text();
         text.pop_back();
-        GameState state;
-        const auto error = read(text, state);
+        GameCatalogue catalogue;
+        const auto error = read(text, catalogue);
         QVERIFY(error);
         QCOMPARE(error->fault, CatalogueFault::DamagedText);
         QCOMPARE(error->line, 728);
@@ -603,21 +598,21 @@ private slots:
     {
         QTemporaryDir dir;
         const std::string path = dir.filePath("Goods.txt").toStdString();
-        GameState state;
-        auto error = loadCatalogueFile(path, state);
+        GameCatalogue catalogue;
+        auto error = loadCatalogueFile(path, catalogue);
         QVERIFY(error);
         QCOMPARE(error->fault, CatalogueFault::FileNotFound);
         QVERIFY(QString::fromStdString(error->message()).contains(QString::fromStdString(path)));
 
         QVERIFY(QDir(dir.path()).mkdir("Goods.txt"));
-        error = loadCatalogueFile(path, state);
+        error = loadCatalogueFile(path, catalogue);
         QVERIFY(error);
         QCOMPARE(error->fault, CatalogueFault::CannotOpen);
         QVERIFY(QDir(dir.path()).rmdir("Goods.txt"));
 
         std::ofstream(path, std::ios::binary) << makeCatalogueFixture().text("\r\n");
-        QVERIFY(!loadCatalogueFile(path, state));
-        QCOMPARE(state.HardDisks[11].Name, std::string("disk 11"));
+        QVERIFY(!loadCatalogueFile(path, catalogue));
+        QCOMPARE(catalogue.HardDisks[11].Name, std::string("disk 11"));
     }
 };
 

@@ -14,17 +14,23 @@ Q_DECLARE_METATYPE(vostal::GameTime)
 
 namespace {
 
-GameState openingState()
+GameCatalogue calendarNames()
 {
-    GameState state;
+    GameCatalogue names;
     for (long d = 1; d <= 7; ++d)
-        state.WeekdayNames[d] = "day" + std::to_string(d);
+        names.WeekdayNames[d] = "day" + std::to_string(d);
     const char* months[] = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
                             "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
     for (long m = 1; m <= 12; ++m)
-        state.MonthNames[m] = months[m - 1];
-    setOpeningValues(state);
-    return state;
+        names.MonthNames[m] = months[m - 1];
+    return names;
+}
+
+PlayState openingState()
+{
+    PlayState play;
+    setOpeningValues(play);
+    return play;
 }
 
 GameTime at(int year, int month, int day, int hour, int minute, int weekday)
@@ -156,21 +162,22 @@ private slots:
 
     void texts()
     {
-        GameState state = openingState();
+        const GameCatalogue names = calendarNames();
+        PlayState state = openingState();
         state.Time = at(2, 1, 3, 0, 0, 1);
         QCOMPARE(hourText(state.Time), std::string(" 0:"));
         QCOMPARE(minutesText(state.Time), std::string("00"));
         QCOMPARE(dateRowText(state.Time), std::string("3.01.2002"));
-        QCOMPARE(weekdayText(state), std::string("day1"));
-        QCOMPARE(longDateText(state), std::string(" 3 января 2002 г."));
+        QCOMPARE(weekdayText(names, state.Time), std::string("day1"));
+        QCOMPARE(longDateText(names, state.Time), std::string(" 3 января 2002 г."));
         state.Time = at(10, 1, 1, 10, 5, 5);
         QCOMPARE(hourText(state.Time), std::string(" 10:"));
         QCOMPARE(minutesText(state.Time), std::string("05"));
         QCOMPARE(dateRowText(state.Time), std::string("1.01.2010"));
-        QCOMPARE(longDateText(state), std::string(" 1 января 2010 г."));
+        QCOMPARE(longDateText(names, state.Time), std::string(" 1 января 2010 г."));
         state.Time = at(2, 12, 31, 9, 0, 2);
         QCOMPARE(dateRowText(state.Time), std::string("31.12.2002"));
-        QCOMPARE(longDateText(state), std::string(" 31 декабря 2002 г."));
+        QCOMPARE(longDateText(names, state.Time), std::string(" 31 декабря 2002 г."));
     }
 
     // The names come from start-up; each weekday shows its own.
@@ -195,15 +202,16 @@ private slots:
         std::ofstream(folder.filePath("Goods.txt").toStdString(), std::ios::binary)
             << test::makeCatalogueFixture().text();
         FolderSystem system(folder.path().toStdString());
-        GameState state;
-        QVERIFY(!Main(state, system));
-        state.Time.GameWeekday = uint8_t(weekday);
-        QCOMPARE(QString::fromStdString(weekdayText(state)), name);
+        GameCatalogue catalogue;
+        PlayState play;
+        QVERIFY(!Main(catalogue, play, system));
+        play.Time.GameWeekday = uint8_t(weekday);
+        QCOMPARE(QString::fromStdString(weekdayText(catalogue, play.Time)), name);
     }
 
     void openingValues()
     {
-        const GameState state = openingState();
+        const PlayState state = openingState();
         QCOMPARE(state.Money, 1000);
         QCOMPARE(show(state.Time), show(at(2, 1, 2, 8, 0, 7)));
     }

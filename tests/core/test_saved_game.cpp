@@ -44,7 +44,7 @@ std::string withLine(int line, const std::string& text)
     return save.replace(start, end - start, text);
 }
 
-std::string refusal(const std::string& bytes, const GameState& catalogue)
+std::string refusal(const std::string& bytes, const GameCatalogue& catalogue)
 {
     const auto result = readSavedGame(bytes, "game.vostal", catalogue);
     if (const auto* error = std::get_if<SavedGameError>(&result))
@@ -57,16 +57,16 @@ std::string headed(const std::string& problem)
     return "Не удаётся загрузить сохранённую игру:\ngame.vostal\n\n" + problem;
 }
 
-SavedGame roundTrip(const GameState& state)
+PlayState roundTrip(const GameCatalogue& catalogue, const PlayState& play)
 {
-    const std::string text = writeSavedGame(takeSavedGame(state), state);
-    const auto result = readSavedGame(text, "game.vostal", state);
+    const std::string text = writeSavedGame(play, catalogue);
+    const auto result = readSavedGame(text, "game.vostal", catalogue);
     if (const auto* error = std::get_if<SavedGameError>(&result))
         qFatal("%s", error->message().c_str());
-    return std::get<SavedGame>(result);
+    return std::get<PlayState>(result);
 }
 
-void compareField(const SavedGame& got, const SavedGame& want)
+void compareField(const PlayState& got, const PlayState& want)
 {
     QCOMPARE(got.Money, want.Money);
     QCOMPARE(got.Time.GameYear, want.Time.GameYear);
@@ -100,17 +100,18 @@ class TestSavedGame : public QObject {
 private slots:
     void aNewGameIsWrittenAsThis()
     {
-        const GameState catalogue = fuzzing::savedGameCatalogue();
+        const GameCatalogue catalogue = fuzzing::savedGameCatalogue();
         QCOMPARE(writeSavedGame(newGame(), catalogue), std::string(kNewGameText));
     }
 
     void ownedEntriesAreWrittenByIndexAndName()
     {
-        GameState state = fuzzing::savedGameCatalogue();
-        state.MonitorOwned[12] = true;
-        state.ProcessorOwned[76] = true;
-        state.MotherboardIndex = 17;
-        const std::string text = writeSavedGame(takeSavedGame(state), state);
+        const GameCatalogue catalogue = fuzzing::savedGameCatalogue();
+        PlayState play;
+        play.MonitorOwned[12] = true;
+        play.ProcessorOwned[76] = true;
+        play.MotherboardIndex = 17;
+        const std::string text = writeSavedGame(play, catalogue);
         QVERIFY(text.find("\nMotherboardIndex=17\nMotherboardName=Плата 17\n") != std::string::npos);
         // A line end and a backslash in a name are escaped, so each entry stays one line.
         QVERIFY(text.find("\nMonitor.12=Монитор\\n12 \\\\ две строки\n") != std::string::npos);
@@ -129,9 +130,8 @@ private slots:
     void statesReachedInPlayComeBackFieldForField()
     {
         QFETCH(int, scene);
-        GameState state = fuzzing::savedGameCatalogue();
-        const SavedGame opening = newGame();
-        applySavedGame(opening, state);
+        // The shop's rules take the catalogue and the play in one object.
+        GameState state{fuzzing::savedGameCatalogue(), newGame()};
         state.Money = 100000;
         for (GoodsItem& item : state.Processors)
             item.Price = 50;
@@ -165,8 +165,8 @@ private slots:
             state.Money = INT32_MIN;
             state.TimeSpeed = 0;
         }
-        const SavedGame before = takeSavedGame(state);
-        compareField(roundTrip(state), before);
+        const PlayState before = state;
+        compareField(roundTrip(state, state), before);
     }
 
     void badFilesAreRefusedWithTheirMessage_data()
@@ -254,13 +254,13 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
-        const GameState catalogue = fuzzing::savedGameCatalogue();
+        const GameCatalogue catalogue = fuzzing::savedGameCatalogue();
         QCOMPARE(QString::fromStdString(refusal(bytes.toStdString(), catalogue)), message);
     }
 
     void editorsLineEndsAndMarksAreRead()
     {
-        const GameState catalogue = fuzzing::savedGameCatalogue();
+        const GameCatalogue catalogue = fuzzing::savedGameCatalogue();
         std::string crlf;
         for (const char c : std::string(kNewGameText))
             crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -293,7 +293,7 @@ private slots:
     void filesThatCannotBeReadAreNamed()
     {
         QTemporaryDir folder;
-        const GameState catalogue = fuzzing::savedGameCatalogue();
+        const GameCatalogue catalogue = fuzzing::savedGameCatalogue();
         const auto problem = [&catalogue](const std::string& path) {
             const auto result = loadSavedGameFile(path, catalogue);
             return std::get<SavedGameError>(result).problem;

@@ -21,6 +21,7 @@ const QString kCorpus = QStringLiteral(VOSTAL_SOURCE_DIR "/tests/fuzz/saved_game
 const std::map<QString, int> kSeeds = {
     {"new_game.vostal", -1},
     {"full.vostal", -1},
+    {"part_way.vostal", -1},
     {"crlf.vostal", -1},
     {"bom.vostal", -1},
     {"no_last_line_end.vostal", -1},
@@ -63,8 +64,8 @@ private slots:
     {
         QFETCH(QString, path);
         const std::string file = path.toStdString();
-        const GameState catalogue = fuzzing::savedGameCatalogue();
-        std::variant<SavedGame, SavedGameError> result;
+        const GameCatalogue catalogue = fuzzing::savedGameCatalogue();
+        std::variant<PlayState, SavedGameError> result;
         const auto thrown = test::thrownBy([&] { result = loadSavedGameFile(file, catalogue); });
         QVERIFY2(!thrown, qPrintable(thrown.value_or(QString())));
         QFile bytes(path);
@@ -78,13 +79,85 @@ private slots:
             QVERIFY(error->message().find(file) != std::string::npos);
         } else {
             // What is read is written back the same.
-            const std::string again = writeSavedGame(std::get<SavedGame>(result), catalogue);
+            const std::string again = writeSavedGame(std::get<PlayState>(result), catalogue);
             const auto reread = readSavedGame(again, file, catalogue);
-            QVERIFY(std::holds_alternative<SavedGame>(reread));
-            QVERIFY(std::get<SavedGame>(reread) == std::get<SavedGame>(result));
+            QVERIFY(std::holds_alternative<PlayState>(reread));
+            QVERIFY(std::get<PlayState>(reread) == std::get<PlayState>(result));
         }
         if (const int* expected = test::seedOutcome(kSeeds, path))
             QCOMPARE(refusedAt, *expected);
+    }
+
+    // Saves as the game writes them, and as an editor may leave them (CR LF, a
+    // byte-order mark, no last line end, a blank line): each is written back in
+    // the game's own form, byte for byte, so a player's saves survive any change
+    // to how the game holds its state.
+    void writtenBackByteForByte_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("writtenAs");
+        QTest::newRow("new game") << "new_game.vostal"
+                                  << "new_game.vostal";
+        QTest::newRow("everything owned") << "full.vostal"
+                                          << "full.vostal";
+        QTest::newRow("part way") << "part_way.vostal"
+                                  << "part_way.vostal";
+        QTest::newRow("leap day") << "leap_day_2000.vostal"
+                                  << "leap_day_2000.vostal";
+        QTest::newRow("CR LF") << "crlf.vostal"
+                               << "full.vostal";
+        QTest::newRow("byte-order mark") << "bom.vostal"
+                                         << "new_game.vostal";
+        QTest::newRow("no last line end") << "no_last_line_end.vostal"
+                                          << "new_game.vostal";
+        QTest::newRow("blank line") << "blank_lines.vostal"
+                                    << "new_game.vostal";
+    }
+
+    void writtenBackByteForByte()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, writtenAs);
+        const auto catalogue = fuzzing::savedGameCatalogue();
+        const auto result = loadSavedGameFile((kCorpus + "/" + file).toStdString(), catalogue);
+        QCOMPARE(result.index(), std::size_t(0));
+        QFile expected(kCorpus + "/" + writtenAs);
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        QCOMPARE(QByteArray::fromStdString(writeSavedGame(std::get<0>(result), catalogue)), expected.readAll());
+    }
+
+    void aGamePartWayLoadsAsItWasPlayed()
+    {
+        const auto catalogue = fuzzing::savedGameCatalogue();
+        const auto result = loadSavedGameFile((kCorpus + "/part_way.vostal").toStdString(), catalogue);
+        QCOMPARE(result.index(), std::size_t(0));
+        const auto& game = std::get<0>(result);
+        QCOMPARE(game.Money, 8125);
+        QCOMPARE(int(game.Time.GameYear), 3);
+        QCOMPARE(int(game.Time.GameMonth), 7);
+        QCOMPARE(int(game.Time.GameDay), 14);
+        QCOMPARE(int(game.Time.GameHour), 19);
+        QCOMPARE(int(game.Time.GameMinute), 42);
+        QCOMPARE(int(game.Time.GameWeekday), 1);
+        QCOMPARE(int(game.TimeSpeed), 0);
+        QCOMPARE(int(game.MotherboardIndex), 5);
+        QCOMPARE(int(game.CaseLevel), 2);
+        QVERIFY(game.FloppyOwned);
+        QCOMPARE(int(game.KeyboardLevel), 1);
+        QCOMPARE(int(game.MouseLevel), 3);
+        QVERIFY(!game.ScsiOwned);
+        const auto owned = [](const auto& flags) {
+            QList<long> indices;
+            for (long i = flags.lower; i <= flags.upper; ++i) {
+                if (flags[i])
+                    indices.append(i);
+            }
+            return indices;
+        };
+        QCOMPARE(owned(game.MonitorOwned), (QList<long>{0, 12}));
+        QCOMPARE(owned(game.ProcessorOwned), (QList<long>{9, 40}));
+        QCOMPARE(owned(game.MemoryOwned), (QList<long>{3, 4}));
+        QCOMPARE(owned(game.HardDiskOwned), (QList<long>{11}));
     }
 };
 

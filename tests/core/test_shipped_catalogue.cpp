@@ -81,7 +81,7 @@ std::string inWindows1251(const std::string& utf8)
 }
 
 // Every value read, one entry a line.
-std::vector<std::string> valuesOf(const GameState& state)
+std::vector<std::string> valuesOf(const GameCatalogue& catalogue)
 {
     std::vector<std::string> values;
     const auto add = [&values](const GoodsItem& item) {
@@ -90,17 +90,17 @@ std::vector<std::string> valuesOf(const GameState& state)
                          std::to_string(item.MinYear));
     };
     for (long m = 1; m <= 12; ++m)
-        values.push_back(state.MonthNames[m]);
+        values.push_back(catalogue.MonthNames[m]);
     const auto addAll = [&add](const auto& items) {
         for (long i = items.lower; i <= items.upper; ++i)
             add(items[i]);
     };
-    addAll(state.Monitors);
-    addAll(state.Motherboards);
-    add(state.ScsiController);
-    addAll(state.Processors);
-    addAll(state.MemoryModules);
-    addAll(state.HardDisks);
+    addAll(catalogue.Monitors);
+    addAll(catalogue.Motherboards);
+    add(catalogue.ScsiController);
+    addAll(catalogue.Processors);
+    addAll(catalogue.MemoryModules);
+    addAll(catalogue.HardDisks);
     return values;
 }
 
@@ -118,36 +118,36 @@ class TestShippedCatalogue : public QObject {
 private slots:
     void readsWholeWithSensibleValues()
     {
-        GameState state;
-        const auto error = loadCatalogueFile(kShippedCatalogue, state);
+        GameCatalogue catalogue;
+        const auto error = loadCatalogueFile(kShippedCatalogue, catalogue);
         QVERIFY2(!error, error ? error->message().c_str() : "");
-        QCOMPARE(state.MonthNames[1], std::string("января"));
-        QCOMPARE(state.MonthNames[12], std::string("декабря"));
-        checkGoods("monitor", state.Monitors, true);
-        checkGoods("processor", state.Processors, true);
-        checkGoods("memory", state.MemoryModules, false);
-        checkGoods("harddisk", state.HardDisks, true);
+        QCOMPARE(catalogue.MonthNames[1], std::string("января"));
+        QCOMPARE(catalogue.MonthNames[12], std::string("декабря"));
+        checkGoods("monitor", catalogue.Monitors, true);
+        checkGoods("processor", catalogue.Processors, true);
+        checkGoods("memory", catalogue.MemoryModules, false);
+        checkGoods("harddisk", catalogue.HardDisks, true);
         for (long i = 1; i <= 17; ++i) {
-            const GoodsItem& board = state.Motherboards[i];
+            const GoodsItem& board = catalogue.Motherboards[i];
             QVERIFY(!board.Name.empty() && !board.Info.empty() && !board.Info2.empty() && !board.Info3.empty());
             QVERIFY(board.Price > 0);
         }
-        QCOMPARE(state.ScsiName(), std::string("Mylex AcceleRAID"));
-        QVERIFY(!state.ScsiInfo().empty());
-        QVERIFY(state.ScsiPrice() > 0);
+        QCOMPARE(catalogue.ScsiName(), std::string("Mylex AcceleRAID"));
+        QVERIFY(!catalogue.ScsiInfo().empty());
+        QVERIFY(catalogue.ScsiPrice() > 0);
     }
 
     // The shop's clock runs for years: each of 2002..2010 brings something new
     // in the sections that have a year.
     void somethingNewInEveryYear()
     {
-        GameState state;
-        const auto error = loadCatalogueFile(kShippedCatalogue, state);
+        GameCatalogue catalogue;
+        const auto error = loadCatalogueFile(kShippedCatalogue, catalogue);
         QVERIFY2(!error, error ? error->message().c_str() : "");
         const std::pair<const char*, std::set<int>> sections[] = {
-            {"monitor", firstYears(state.Monitors)},
-            {"processor", firstYears(state.Processors)},
-            {"harddisk", firstYears(state.HardDisks)},
+            {"monitor", firstYears(catalogue.Monitors)},
+            {"processor", firstYears(catalogue.Processors)},
+            {"harddisk", firstYears(catalogue.HardDisks)},
         };
         for (const auto& [section, years] : sections) {
             for (int year = 2; year <= 10; ++year) {
@@ -161,15 +161,15 @@ private slots:
     // A game starts with $1000 and earns nothing in the shop: a dearer part could never be bought.
     void everyPriceWithinTheStartingMoney()
     {
-        GameState state;
-        const auto error = loadCatalogueFile(kShippedCatalogue, state);
+        GameCatalogue catalogue;
+        const auto error = loadCatalogueFile(kShippedCatalogue, catalogue);
         QVERIFY2(!error, error ? error->message().c_str() : "");
-        checkPrices("monitor", state.Monitors);
-        checkPrices("motherboard", state.Motherboards);
-        QVERIFY2(state.ScsiPrice() <= 1000, "scsi");
-        checkPrices("processor", state.Processors);
-        checkPrices("memory", state.MemoryModules);
-        checkPrices("harddisk", state.HardDisks);
+        checkPrices("monitor", catalogue.Monitors);
+        checkPrices("motherboard", catalogue.Motherboards);
+        QVERIFY2(catalogue.ScsiPrice() <= 1000, "scsi");
+        checkPrices("processor", catalogue.Processors);
+        checkPrices("memory", catalogue.MemoryModules);
+        checkPrices("harddisk", catalogue.HardDisks);
     }
 
     // The game tells a Windows-1251 file from a damaged UTF-8 one: the shipped file
@@ -180,8 +180,8 @@ private slots:
         const std::string windows1251 = inWindows1251(utf8);
         QVERIFY2(!windows1251.empty(), "the shipped catalogue has a letter Windows-1251 lacks");
         QVERIFY(windows1251 != utf8);
-        GameState fromUtf8;
-        GameState fromWindows1251;
+        GameCatalogue fromUtf8;
+        GameCatalogue fromWindows1251;
         QVERIFY(!readCatalogue(utf8, "Goods.txt", fromUtf8));
         const auto error = readCatalogue(windows1251, "Goods.txt", fromWindows1251);
         QVERIFY2(!error, error ? error->message().c_str() : "");
@@ -197,8 +197,8 @@ private slots:
     {
         const std::string shipped = shippedBytes();
         const auto refusedAt = [](const std::string& damaged, std::size_t offset, CatalogueFault fault) {
-            GameState state;
-            const auto error = readCatalogue(damaged, "Goods.txt", state);
+            GameCatalogue catalogue;
+            const auto error = readCatalogue(damaged, "Goods.txt", catalogue);
             // The byte itself, or a lead byte just before it that it leaves alone: on the same line.
             return error && error->fault == fault && error->line == lineAt(damaged, offset);
         };
@@ -228,8 +228,8 @@ private slots:
         const QString text = QString::fromStdString(shippedBytes());
         QByteArray utf16("\xFF\xFE");
         utf16 += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-        GameState state;
-        const auto error = readCatalogue(utf16.toStdString(), "Goods.txt", state);
+        GameCatalogue catalogue;
+        const auto error = readCatalogue(utf16.toStdString(), "Goods.txt", catalogue);
         QVERIFY(error);
         QCOMPARE(error->fault, CatalogueFault::WideText);
         QVERIFY(error->byteOrderMark);

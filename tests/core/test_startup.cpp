@@ -59,23 +59,29 @@ private slots:
         FakeSystem system;
         system.program = folder_.path().toStdString();
         system.system = system.program;
-        GameState state;
-        QVERIFY(!Main(state, system));
-        QCOMPARE(int(state.TimeSpeed), 2);
-        QCOMPARE(state.Money, 0); // the main window's load sets the money
-        QCOMPARE(state.WeekdayNames[1], std::string("Понедельник"));
-        QCOMPARE(state.WeekdayNames[7], std::string("Воскресенье"));
-        QCOMPARE(state.Cases[1].Name, std::string("Корпус AT"));
-        QCOMPARE(state.Cases[4].Price, 70);
-        QCOMPARE(state.Keyboards[1].Name, std::string("Клавиатура стандартная б/у"));
-        QCOMPARE(state.Keyboards[3].Price, 36);
-        QCOMPARE(state.Mice[2].Name, std::string("Genius NetScroll+"));
-        QCOMPARE(state.Mice[4].Price, 10);
-        for (const GoodsItem& item : state.Mice)
+        GameCatalogue catalogue;
+        PlayState play;
+        play.MonitorOwned[3] = true;
+        play.HardDiskOwned[11] = true;
+        QVERIFY(!Main(catalogue, play, system));
+        QCOMPARE(int(play.TimeSpeed), 2);
+        QCOMPARE(play.Money, 0); // the main window's load sets the money
+        QCOMPARE(catalogue.WeekdayNames[1], std::string("Понедельник"));
+        QCOMPARE(catalogue.WeekdayNames[7], std::string("Воскресенье"));
+        QCOMPARE(catalogue.Cases[1].Name, std::string("Корпус AT"));
+        QCOMPARE(catalogue.Cases[4].Price, 70);
+        QCOMPARE(catalogue.Keyboards[1].Name, std::string("Клавиатура стандартная б/у"));
+        QCOMPARE(catalogue.Keyboards[3].Price, 36);
+        QCOMPARE(catalogue.Mice[2].Name, std::string("Genius NetScroll+"));
+        QCOMPARE(catalogue.Mice[4].Price, 10);
+        for (const GoodsItem& item : catalogue.Mice)
             QVERIFY(item.Info.empty() && item.Chance == 0.0 && item.MinYear == 0);
-        QCOMPARE(int(state.CaseLevel + state.KeyboardLevel + state.MouseLevel + state.MotherboardIndex), 0);
-        QVERIFY(!state.FloppyOwned && !state.ScsiOwned);
-        QCOMPARE(state.HardDisks[11].Name, std::string("disk 11"));
+        QCOMPARE(int(play.CaseLevel + play.KeyboardLevel + play.MouseLevel + play.MotherboardIndex), 0);
+        QVERIFY(!play.FloppyOwned && !play.ScsiOwned);
+        QCOMPARE(catalogue.HardDisks[11].Name, std::string("disk 11"));
+        // Nothing of the catalogue just read is owned.
+        QVERIFY(!play.MonitorOwned[3]);
+        QVERIFY(!play.HardDiskOwned[11]);
     }
 
     void soundListing_data()
@@ -99,15 +105,16 @@ private slots:
         system.system = "/system/";
         for (int i = 0; i < files; ++i)
             system.sounds.push_back("sound" + std::to_string(i) + ".wav");
-        GameState state;
-        QVERIFY(!Main(state, system));
+        GameCatalogue catalogue;
+        PlayState play;
+        QVERIFY(!Main(catalogue, play, system));
         QCOMPARE(system.patternAsked, std::string("/system/Media/*.wav"));
-        QCOMPARE(int(state.SoundCount), expectedCount);
+        QCOMPARE(int(catalogue.SoundCount), expectedCount);
         // The listing is not asked past the 128th name.
         QCOMPARE(system.namesAsked, expectedAsked);
         for (int i = 0; i < expectedCount; ++i)
-            QCOMPARE(state.SoundFiles[i], system.sounds[std::size_t(i)]);
-        QVERIFY(state.SoundFiles[state.SoundCount].empty());
+            QCOMPARE(catalogue.SoundFiles[i], system.sounds[std::size_t(i)]);
+        QVERIFY(catalogue.SoundFiles[catalogue.SoundCount].empty());
     }
 
     void noSystemFolderMeansNoSounds()
@@ -115,9 +122,10 @@ private slots:
         FakeSystem system;
         system.program = folder_.path().toStdString();
         system.sounds = {"a.wav"};
-        GameState state;
-        QVERIFY(!Main(state, system));
-        QCOMPARE(int(state.SoundCount), 0);
+        GameCatalogue catalogue;
+        PlayState play;
+        QVERIFY(!Main(catalogue, play, system));
+        QCOMPARE(int(catalogue.SoundCount), 0);
         QCOMPARE(system.namesAsked, 0);
     }
 
@@ -126,8 +134,9 @@ private slots:
         QVERIFY(QFile::remove(folder_.filePath("Goods.txt")));
         FakeSystem system;
         system.program = folder_.path().toStdString() + "/";
-        GameState state;
-        const auto error = Main(state, system);
+        GameCatalogue catalogue;
+        PlayState play;
+        const auto error = Main(catalogue, play, system);
         QVERIFY(error);
         QCOMPARE(error->fault, CatalogueFault::FileNotFound);
         QCOMPARE(error->path, folder_.path().toStdString() + "/Goods.txt");

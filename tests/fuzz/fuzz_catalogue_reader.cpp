@@ -9,9 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    vostal::GameState state;
+    vostal::GameCatalogue catalogue;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const auto error = vostal::readCatalogue(bytes, "Goods.txt", state);
+    const auto error = vostal::readCatalogue(bytes, "Goods.txt", catalogue);
     if (error) {
         // An error must name a field the catalogue has and a line of the file, or
         // for a file in the wrong encoding, its mark or a line and a column.

@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const vostal::GameState catalogue = vostal::fuzzing::savedGameCatalogue();
+    static const vostal::GameCatalogue catalogue = vostal::fuzzing::savedGameCatalogue();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto result = vostal::readSavedGame(bytes, "game.vostal", catalogue);
     if (const auto* error = std::get_if<vostal::SavedGameError>(&result)) {
@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    const auto& game = std::get<vostal::SavedGame>(result);
+    const auto& game = std::get<vostal::PlayState>(result);
     const std::string written = vostal::writeSavedGame(game, catalogue);
     const auto again = vostal::readSavedGame(written, "again.vostal", catalogue);
-    if (!std::holds_alternative<vostal::SavedGame>(again) || !(std::get<vostal::SavedGame>(again) == game))
+    if (!std::holds_alternative<vostal::PlayState>(again) || !(std::get<vostal::PlayState>(again) == game))
         std::abort();
     return 0;
 }

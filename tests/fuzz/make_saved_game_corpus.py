@@ -33,9 +33,17 @@ full = scalars(Money="-2147483648", GameYear="255", GameMonth="12", GameDay="31"
                GameMinute="59", GameWeekday="1", TimeSpeed="4", MotherboardIndex="17",
                MotherboardName="Плата 17", CaseLevel="4", FloppyOwned="1", KeyboardLevel="3",
                MouseLevel="4", ScsiOwned="1") + full_owned
+# A game part way through: a few entries of each list owned, a board and some fixed parts.
+part_way = scalars(Money="8125", GameYear="3", GameMonth="7", GameDay="14", GameHour="19", GameMinute="42",
+                   GameWeekday="1", TimeSpeed="0", MotherboardIndex="5", MotherboardName="Плата 5",
+                   CaseLevel="2", FloppyOwned="1", KeyboardLevel="1", MouseLevel="3") + [
+    "Monitor.0=Монитор 0", "Monitor.12=Монитор\\n12 \\\\ две строки", "Processor.9=Процессор 9",
+    "Processor.40=Процессор 40", "Memory.3=Память 3", "Memory.4=Память 4", "HardDisk.11=Диск 11",
+]
 cases = {
     "new_game.vostal": save(scalars()),
     "full.vostal": save(full),
+    "part_way.vostal": save(part_way),
     "crlf.vostal": save(full, "\r\n"),
     "bom.vostal": b"\xef\xbb\xbf" + save(scalars()),
     "no_last_line_end.vostal": save(scalars())[:-1],

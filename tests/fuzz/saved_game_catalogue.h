@@ -9,21 +9,21 @@
 
 namespace vostal::fuzzing {
 
-inline GameState savedGameCatalogue()
+inline GameCatalogue savedGameCatalogue()
 {
-    GameState state;
+    GameCatalogue catalogue;
     for (long i = 0; i <= 12; ++i)
-        state.Monitors[i].Name = "Монитор " + std::to_string(i);
-    state.Monitors[12].Name = "Монитор\n12 \\ две строки";
+        catalogue.Monitors[i].Name = "Монитор " + std::to_string(i);
+    catalogue.Monitors[12].Name = "Монитор\n12 \\ две строки";
     for (long i = 0; i <= 76; ++i)
-        state.Processors[i].Name = "Процессор " + std::to_string(i);
+        catalogue.Processors[i].Name = "Процессор " + std::to_string(i);
     for (long i = 0; i <= 24; ++i)
-        state.MemoryModules[i].Name = "Память " + std::to_string(i);
+        catalogue.MemoryModules[i].Name = "Память " + std::to_string(i);
     for (long i = 0; i <= 11; ++i)
-        state.HardDisks[i].Name = "Диск " + std::to_string(i);
+        catalogue.HardDisks[i].Name = "Диск " + std::to_string(i);
     for (long i = 1; i <= 17; ++i)
-        state.Motherboards[i].Name = "Плата " + std::to_string(i);
-    return state;
+        catalogue.Motherboards[i].Name = "Плата " + std::to_string(i);
+    return catalogue;
 }
 
 } // namespace vostal::fuzzing

@@ -13,7 +13,7 @@ namespace vostal::test {
 
 struct ShownMainWindow {
     StartedGame game;
-    ui::frmComp window{game.state, game.fakes.services};
+    ui::frmComp window{game.catalogue, game.play, game.fakes.services};
 
     ShownMainWindow()
     {

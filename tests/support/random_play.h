@@ -161,7 +161,7 @@ private:
     std::string saveAndLoad()
     {
         shop_.reset();
-        const SavedGame before = takeSavedGame(state_);
+        const PlayState before = state_;
         const QStringList shownBefore = shownByMainWindow();
         const QString path = saves_.filePath(QStringLiteral("play.vostal"));
         if (!window_.saveGame(path))
@@ -169,7 +169,7 @@ private:
         if (!window_.loadGame(path))
             return "loading what was just saved was refused";
         ++counts_.saveLoads;
-        if (!(takeSavedGame(state_) == before))
+        if (!(play() == before))
             return "loading what was just saved changed the game";
         if (shownByMainWindow() != shownBefore)
             return "loading what was just saved changed what the main window shows: " +
@@ -177,6 +177,8 @@ private:
         reopen();
         return violations();
     }
+
+    const PlayState& play() const { return state_; }
 
     template <typename Buttons>
     static int visibleCount(const Buttons& buttons, long lower, long upper)

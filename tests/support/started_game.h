@@ -35,14 +35,19 @@ inline void writeGameFolder(const QString& folder, int soundFiles)
 
 struct StartedGame {
     QTemporaryDir folder;
+    // The catalogue and the play live in one object while the shop's windows
+    // still take them so; everything else reaches them as catalogue and play. A
+    // test may change the catalogue before it builds the windows on it.
     GameState state;
+    GameCatalogue& catalogue = state;
+    PlayState& play = state;
     FakeServices fakes;
 
     explicit StartedGame(int soundFiles = 3)
     {
         writeGameFolder(folder.path(), soundFiles);
         ui::QtSystemAccess system(folder.path());
-        const auto error = Main(state, system);
+        const auto error = Main(catalogue, play, system);
         if (error)
             qFatal("%s", error->message().c_str());
     }

@@ -25,6 +25,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace vostal;
@@ -52,7 +53,7 @@ struct Play {
     test::StartedGame game;
     test::FakeServices& fakes = game.fakes;
     int64_t gameClockNs = 0;
-    frmComp window{game.state, fakes.services};
+    frmComp window{game.catalogue, game.play, fakes.services};
 
     Play()
     {
@@ -85,6 +86,41 @@ struct Play {
         window.mnt[std::size_t(index)]->trigger();
         window.savedGames().finishWrites();
     }
+
+    // The shop offers monitor 3 alone, at $125.
+    void offerOnlyMonitor3()
+    {
+        GameCatalogue& c = game.catalogue;
+        for (long i = c.Monitors.lower; i <= c.Monitors.upper; ++i) {
+            c.Monitors[i].Chance = i == 3 ? 1.0 : 0.0;
+            c.Monitors[i].MinYear = 0;
+        }
+        c.Monitors[3].Price = 125;
+    }
+
+    // Opens the shop with a click on the main window; whileOpen is what the
+    // player does in it before it closes.
+    void inTheShop(const std::function<void(frmUpgrade&)>& whileOpen)
+    {
+        QTimer::singleShot(0, [whileOpen] {
+            auto* shop = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget());
+            QVERIFY(shop);
+            whileOpen(*shop);
+            shop->close();
+        });
+        test::click(window.Command2);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // The offered monitor chosen and bought through the shop's window.
+    static void buyTheOfferedMonitor(frmUpgrade& shop)
+    {
+        QListWidget* offers = shop.List2[0];
+        test::clickRow(offers, 0);
+        QPushButton* buy = shop.Command3[0];
+        QCOMPARE(buy->text(), QString("Купить за $125"));
+        test::click(buy);
+    }
 };
 
 const QString kFirstName = "autosave 2026-12-16 21.05.00.vostal";
@@ -100,31 +136,46 @@ private slots:
     void aPurchaseIsOnDiskAtOnce()
     {
         Play p;
-        GameState& s = p.game.state;
-        for (long i = s.Monitors.lower; i <= s.Monitors.upper; ++i) {
-            s.Monitors[i].Chance = i == 3 ? 1.0 : 0.0;
-            s.Monitors[i].MinYear = 0;
-        }
-        s.Monitors[3].Price = 125;
+        p.offerOnlyMonitor3();
         QByteArray onDisk;
-        QTimer::singleShot(0, [&p, &onDisk] {
-            auto* shop = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget());
-            QVERIFY(shop);
-            QListWidget* offers = shop->List2[0];
-            test::clickRow(offers, 0);
-            QPushButton* buy = shop->Command3[0];
-            QCOMPARE(buy->text(), QString("Купить за $125"));
-            test::click(buy);
+        p.inTheShop([&p, &onDisk](frmUpgrade& shop) {
+            Play::buyTheOfferedMonitor(shop);
             p.window.savedGames().finishWrites();
             onDisk = fileBytes(p.inSaves(kFirstName));
-            shop->close();
         });
-        QWidget* upgrade = p.window.Command2;
-        test::click(upgrade);
         QVERIFY2(onDisk.contains("\nMoney=875\n"), onDisk.constData());
         QVERIFY(onDisk.contains("\nMonitor.3=monitor 3\n"));
         QCOMPARE(p.window.savedGames().autosaveFile(), p.inSaves(kFirstName));
         QVERIFY(p.fakes.messages.shown.empty());
+    }
+
+    // The clock runs on while the shop is open: a purchase there shows in the
+    // money row at once, and the purchase and the minutes that passed both
+    // stand once the shop closes, to the autosave written at the end.
+    void theShopsTradesAndTheRunningClockBothStand()
+    {
+        Play p;
+        p.offerOnlyMonitor3();
+        QString moneyRowWhileOpen;
+        p.inTheShop([&p, &moneyRowWhileOpen](frmUpgrade& shop) {
+            for (int i = 0; i < 90; ++i)
+                p.window.clockTick();
+            Play::buyTheOfferedMonitor(shop);
+            moneyRowWhileOpen = p.window.List5->item(1)->text();
+            for (int i = 0; i < 30; ++i)
+                p.window.clockTick();
+        });
+        QCOMPARE(moneyRowWhileOpen, QString("$875"));
+        QCOMPARE(p.game.play.Money, 875);
+        QVERIFY(p.game.play.MonitorOwned[3]);
+        QCOMPARE(int(p.game.play.Time.GameHour), 10);
+        QCOMPARE(int(p.game.play.Time.GameMinute), 1);
+        QCOMPARE(p.window.List5->item(1)->text(), QString("$875"));
+        p.window.close();
+        const QByteArray atExit = fileBytes(p.inSaves(kFirstName));
+        QVERIFY2(atExit.contains("\nMoney=875\nGameYear=2\nGameMonth=1\nGameDay=2\nGameHour=10\nGameMinute=1\n"),
+                 atExit.constData());
+        QVERIFY(atExit.contains("\nMonitor.3=monitor 3\n"));
     }
 
     // Starting the game and closing it, however often, never pushes an evening out.
@@ -170,7 +221,7 @@ private slots:
     {
         Play p;
         p.chooseSpeed(1);
-        p.game.state.Money = 31337;
+        p.game.play.Money = 31337;
         p.window.close();
         QVERIFY(fileBytes(p.inSaves(kFirstName)).startsWith("Vostal saved game, version 1\nMoney=31337\n"));
         QCOMPARE(p.everything(), QStringList{kFirstName});
@@ -181,10 +232,10 @@ private slots:
     {
         Play first;
         test::StartedGame other;
-        frmComp second(other.state, first.fakes.services);
+        frmComp second(other.catalogue, other.play, first.fakes.services);
         second.Timer1->stop();
-        first.game.state.Money = 111;
-        other.state.Money = 222;
+        first.game.play.Money = 111;
+        other.play.Money = 222;
         first.chooseSpeed(0);
         second.mnt[1]->trigger();
         second.savedGames().finishWrites();
@@ -200,7 +251,7 @@ private slots:
     void eachLoadIsASessionAndTheOldestGoesOnlyAfterANewerIsWhole()
     {
         Play p;
-        writeFile(p.inSaves("evening.vostal"), writeSavedGame(newGame(), p.game.state).c_str());
+        writeFile(p.inSaves("evening.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
         for (int i = 0; i < 10; ++i) {
             QVERIFY(p.window.loadGame(p.inSaves("evening.vostal")));
             p.window.savedGames().finishWrites();
@@ -258,14 +309,15 @@ private slots:
     void aLoadWritesTheOutgoingSessionFirst()
     {
         Play p;
-        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.state).c_str());
+        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
         p.chooseSpeed(0);
         p.runFor(10'000);
         const QByteArray beforeLoad = fileBytes(p.inSaves(kFirstName));
-        const SavedGame outgoing = takeSavedGame(p.game.state);
+        const PlayState outgoing = p.game.play;
         QVERIFY(p.window.loadGame(p.inSaves("вечер.vostal")));
         p.window.savedGames().finishWrites();
-        QCOMPARE(fileBytes(p.inSaves(kFirstName)), QByteArray::fromStdString(writeSavedGame(outgoing, p.game.state)));
+        QCOMPARE(fileBytes(p.inSaves(kFirstName)),
+                 QByteArray::fromStdString(writeSavedGame(outgoing, p.game.catalogue)));
         QVERIFY(fileBytes(p.inSaves(kFirstName)) != beforeLoad);
         QCOMPARE(p.autosaves(), (QStringList{kFirstName, "autosave 2026-12-16 21.05.10.vostal"}));
     }
@@ -276,7 +328,7 @@ private slots:
         Play p;
         p.chooseSpeed(0);
         p.fakes.disk.failWritesWith = ENOSPC;
-        p.game.state.Money = 5;
+        p.game.play.Money = 5;
         QVERIFY(!p.window.savedGames().atExit());
         p.fakes.disk.failWritesWith = 0;
         QVERIFY(p.window.savedGames().atExit());
@@ -297,7 +349,7 @@ private slots:
         QFETCH(int, signalNumber);
         Play p;
         p.chooseSpeed(0);
-        p.game.state.Money = 4321;
+        p.game.play.Money = 4321;
         {
             QuitOnSignals quit([&p] { p.window.endProgram(); });
             QCOMPARE(::raise(signalNumber), 0);
@@ -345,7 +397,7 @@ private slots:
         QFETCH(bool, replaced);
         Play p;
         writeFile(p.inSaves("вечер.vostal"), "the evening before");
-        p.game.state.Money = 777;
+        p.game.play.Money = 777;
         p.fakes.files.saveAnswers = {p.inSaves(typed)};
         p.fakes.messages.answers = {answer};
         p.window.mnSaveAs->trigger();
@@ -366,7 +418,7 @@ private slots:
     void f6AsksBeforeReplacingUnsavedPlay()
     {
         Play p;
-        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.state).c_str());
+        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
         // Only the clock ran: nothing to lose, no question.
         p.runFor(10'000);
         p.fakes.files.openAnswers = {QString()};
@@ -374,24 +426,24 @@ private slots:
         QCOMPARE(p.fakes.messages.shown.size(), std::size_t(0));
         QCOMPARE(p.fakes.files.askedIn.size(), 1);
 
-        p.game.state.Money = 5;
+        p.game.play.Money = 5;
         p.fakes.messages.answers = {kMessageNo};
         p.window.mnLoad->trigger();
         QCOMPARE(p.fakes.messages.shown.size(), std::size_t(1));
         QCOMPARE(p.fakes.messages.shown[0].text, QString("Загрузить другую игру? Несохранённая игра будет потеряна."));
         QCOMPARE(p.fakes.messages.shown[0].buttons, MessageButtons::YesNo);
         QCOMPARE(p.fakes.files.askedIn.size(), 1);
-        QCOMPARE(p.game.state.Money, 5);
+        QCOMPARE(p.game.play.Money, 5);
 
         p.fakes.messages.answers = {kMessageYes};
         p.fakes.files.openAnswers = {p.inSaves("вечер.vostal")};
         p.window.mnLoad->trigger();
         QCOMPARE(p.fakes.messages.shown.size(), std::size_t(2));
         QCOMPARE(p.fakes.files.askedIn.size(), 2);
-        QCOMPARE(p.game.state.Money, 1000);
+        QCOMPARE(p.game.play.Money, 1000);
 
         // Saved with F5, the play is not lost by a load: no question.
-        p.game.state.Money = 6;
+        p.game.play.Money = 6;
         p.window.mnSave->trigger();
         p.fakes.files.openAnswers = {QString()};
         p.window.mnLoad->trigger();
@@ -406,9 +458,9 @@ private slots:
         Play p;
         QDir().mkpath(p.saves());
         const QByteArray name = QFile::encodeName(p.saves()) + "/\xcf\xf0\xe8\xe2\xe5\xf2.vostal";
-        QCOMPARE(p.fakes.disk.write(name, writeSavedGame(newGame(), p.game.state).c_str(), true), 0);
+        QCOMPARE(p.fakes.disk.write(name, writeSavedGame(newGame(), p.game.catalogue).c_str(), true), 0);
         QVERIFY(p.window.savedGames().loadNative(name));
-        p.game.state.Money = 4321;
+        p.game.play.Money = 4321;
         p.window.mnSave->trigger();
         QVERIFY(p.fakes.messages.shown.empty());
         const SavedGameFile file = p.fakes.disk.read(name, 65536);

@@ -32,11 +32,11 @@ namespace {
 struct MainWindowFixture : test::ShownMainWindow {
     void setTime(int month, int day, int hour, int minute, int weekday)
     {
-        game.state.Time.GameMonth = uint8_t(month);
-        game.state.Time.GameDay = uint8_t(day);
-        game.state.Time.GameHour = uint8_t(hour);
-        game.state.Time.GameMinute = uint8_t(minute);
-        game.state.Time.GameWeekday = uint8_t(weekday);
+        game.play.Time.GameMonth = uint8_t(month);
+        game.play.Time.GameDay = uint8_t(day);
+        game.play.Time.GameHour = uint8_t(hour);
+        game.play.Time.GameMinute = uint8_t(minute);
+        game.play.Time.GameWeekday = uint8_t(weekday);
     }
 };
 
@@ -77,7 +77,7 @@ private slots:
     void opensWithTheLayoutAndTheOpeningState()
     {
         MainWindowFixture f;
-        const GameState& s = f.game.state;
+        const PlayState& s = f.game.play;
         QCOMPARE(s.Money, 1000);
         QCOMPARE(int(s.Time.GameYear), 2);
         QCOMPARE(int(s.Time.GameMonth), 1);
@@ -285,11 +285,11 @@ private slots:
         f.window.mnClock->trigger();
         QCOMPARE(f.window.loadedClockWindow()->Label2->text(), QStringLiteral("01"));
         f.window.mnt[entry]->trigger();
-        QCOMPARE(int(f.game.state.TimeSpeed), entry);
+        QCOMPARE(int(f.game.play.TimeSpeed), entry);
         QCOMPARE(f.window.Timer1->interval(), interval);
         for (int i = 0; i < 5; ++i)
             QCOMPARE(f.window.mnt[i]->isChecked(), i == entry);
-        QCOMPARE(int(f.game.state.Time.GameMinute), 2); // one tick at once
+        QCOMPARE(int(f.game.play.Time.GameMinute), 2); // one tick at once
         QCOMPARE(f.window.loadedClockWindow()->Label2->text(), QStringLiteral("02"));
     }
 
@@ -298,10 +298,10 @@ private slots:
         MainWindowFixture f;
         for (int i = 0; i < 3; ++i)
             f.window.mnt[2]->trigger();
-        QCOMPARE(int(f.game.state.Time.GameMinute), 4);
-        QCOMPARE(int(f.game.state.Time.GameHour), 8);
-        QCOMPARE(int(f.game.state.TimeSpeed), 2);
-        QCOMPARE(f.game.state.Money, 1000);
+        QCOMPARE(int(f.game.play.Time.GameMinute), 4);
+        QCOMPARE(int(f.game.play.Time.GameHour), 8);
+        QCOMPARE(int(f.game.play.TimeSpeed), 2);
+        QCOMPARE(f.game.play.Money, 1000);
         QVERIFY(f.window.mnt[2]->isChecked());
         QCOMPARE(f.window.Timer1->interval(), 50);
     }
@@ -321,7 +321,7 @@ private slots:
         QTest::mousePress(f.window.Picture1, button, {}, QPoint(30, 40));
         QTRY_VERIFY(f.window.mnVel->isVisible());
         f.window.mnVel->close();
-        QCOMPARE(int(f.game.state.Time.GameMinute), 1);
+        QCOMPARE(int(f.game.play.Time.GameMinute), 1);
     }
 
     void clockTextsRollWithTheirUnits()
@@ -332,7 +332,7 @@ private slots:
         for (int i = 0; i < 58; ++i)
             f.window.clockTick();
         QCOMPARE(clock->Label2->text(), QStringLiteral("59"));
-        f.game.state.Money = -250;
+        f.game.play.Money = -250;
         f.window.clockTick(); // 09:00
         QCOMPARE(clock->Label4->text(), QStringLiteral(" 9:"));
         QCOMPARE(clock->Label2->text(), QStringLiteral("00"));
@@ -399,13 +399,13 @@ private slots:
         QFETCH(float, random);
         QFETCH(QString, played);
         test::StartedGame game(sounds);
-        setOpeningValues(game.state);
+        setOpeningValues(game.play);
         // The listing's order is the system's; name the files by slot for the test.
         for (int i = 0; i < sounds; ++i)
-            game.state.SoundFiles[i] = "sound" + std::to_string(i) + ".wav";
-        const auto before = game.state.SoundFiles;
+            game.catalogue.SoundFiles[i] = "sound" + std::to_string(i) + ".wav";
+        const auto before = game.catalogue.SoundFiles;
         game.fakes.random.numbers = {random};
-        frmClock clock(game.state, game.fakes.services, nullptr);
+        frmClock clock(game.catalogue, game.play, game.fakes.services, nullptr);
         clock.show();
         QVERIFY(QTest::qWaitForWindowExposed(&clock));
         // Through the window, as the player clicks: beside the picture on the
@@ -415,7 +415,7 @@ private slots:
         test::clickAt(&clock, QPoint(40, 108));
         QCOMPARE(game.fakes.sounds.played, QStringList{played});
         QCOMPARE(game.fakes.random.reseeds, 0);
-        QVERIFY(std::equal(before.begin(), before.end(), game.state.SoundFiles.begin()));
+        QVERIFY(std::equal(before.begin(), before.end(), game.catalogue.SoundFiles.begin()));
     }
 
     // Every pixel of the 32 x 16 picture plays, its top rows under the hour too.
@@ -513,7 +513,7 @@ private slots:
     {
         MainWindowFixture f;
         f.game.fakes.messages.answers = {kMessageNo};
-        const GameState before = f.game.state;
+        const PlayState before = f.game.play;
         QTest::mouseClick(f.window.Command6, Qt::LeftButton);
         QCOMPARE(f.game.fakes.messages.shown.size(), std::size_t(1));
         const test::ShownMessage& asked = f.game.fakes.messages.shown.front();
@@ -521,8 +521,8 @@ private slots:
         QCOMPARE(asked.title, QStringLiteral("Востал"));
         QCOMPARE(asked.buttons, MessageButtons::YesNo);
         QCOMPARE(asked.icon, MessageIcon::Question);
-        QCOMPARE(f.game.state.Money, before.Money);
-        QCOMPARE(f.game.state.Time.GameMinute, before.Time.GameMinute);
+        QCOMPARE(f.game.play.Money, before.Money);
+        QCOMPARE(f.game.play.Time.GameMinute, before.Time.GameMinute);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
@@ -537,15 +537,15 @@ private slots:
         // A zero interval fires whenever the ticket's event loop is idle, so
         // the clock runs without the test waiting for real time.
         f.window.Timer1->start(0);
-        const GameState before = f.game.state;
+        const PlayState before = f.game.play;
         QString title;
         int minutesWhileOpen = 0;
         QTimer::singleShot(0, this, [&] {
             auto* ticket = qobject_cast<frmLoto*>(QApplication::activeModalWidget());
             QVERIFY(ticket);
             title = ticket->windowHandle()->title();
-            QTRY_VERIFY(f.game.state.Time.GameMinute != before.Time.GameMinute);
-            minutesWhileOpen = f.game.state.Time.GameMinute - before.Time.GameMinute;
+            QTRY_VERIFY(f.game.play.Time.GameMinute != before.Time.GameMinute);
+            minutesWhileOpen = f.game.play.Time.GameMinute - before.Time.GameMinute;
             ticket->Label2_Click();
             ticket->Label3_Click();
         });
@@ -555,8 +555,8 @@ private slots:
         // The first expiry is one minute; the stopped test clock owes no more.
         QCOMPARE(minutesWhileOpen, 1);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
-        QCOMPARE(f.game.state.Money, before.Money);
-        QCOMPARE(int(f.game.state.TimeSpeed), int(before.TimeSpeed));
+        QCOMPARE(f.game.play.Money, before.Money);
+        QCOMPARE(int(f.game.play.TimeSpeed), int(before.TimeSpeed));
     }
 
     // Each speed runs its number of game minutes in a second of the clock,
@@ -580,7 +580,7 @@ private slots:
         FakeMonotonicClock clock;
         f.window.setMonotonicClock(clock.reader());
         f.window.mnt[entry]->trigger(); // and its one minute at once
-        const auto minutes = [&] { return f.game.state.Time.GameHour * 60 + f.game.state.Time.GameMinute; };
+        const auto minutes = [&] { return f.game.play.Time.GameHour * 60 + f.game.play.Time.GameMinute; };
         const int start = minutes();
         for (int ms = 0; ms < 1000; ++ms) {
             clock.advanceMs(1);
@@ -598,13 +598,13 @@ private slots:
         f.window.mnt[2]->trigger(); // 08:02
         clock.advanceMs(300);
         f.window.Timer1_Timer();
-        QCOMPARE(int(f.game.state.Time.GameMinute), 3);
+        QCOMPARE(int(f.game.play.Time.GameMinute), 3);
         clock.advanceMs(49);
         f.window.Timer1_Timer();
-        QCOMPARE(int(f.game.state.Time.GameMinute), 3);
+        QCOMPARE(int(f.game.play.Time.GameMinute), 3);
         clock.advanceMs(1);
         f.window.Timer1_Timer();
-        QCOMPARE(int(f.game.state.Time.GameMinute), 4);
+        QCOMPARE(int(f.game.play.Time.GameMinute), 4);
     }
 
     // Opened from the menu, the clock window has the keyboard at once, on its
@@ -657,7 +657,7 @@ private slots:
         // Three files in the fixture's Media folder: 0.5 picks the second.
         QCOMPARE(f.game.fakes.sounds.played.size(), plays);
         if (plays)
-            QCOMPARE(f.game.fakes.sounds.played.front(), QString::fromStdString(f.game.state.SoundFiles[1]));
+            QCOMPARE(f.game.fakes.sounds.played.front(), QString::fromStdString(f.game.catalogue.SoundFiles[1]));
         QVERIFY(clock->isVisible());
     }
 

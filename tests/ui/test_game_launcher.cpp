@@ -26,13 +26,12 @@ private slots:
         test::writeGameFolder(folder.path(), 2);
         QtSystemAccess system(folder.path());
         test::FakeServices fakes;
-        GameState state;
-        GameLauncher launcher(state, system, fakes.services);
+        GameLauncher launcher(system, fakes.services);
         QVERIFY(launcher.start());
         QVERIFY(launcher.mainWindow() && launcher.mainWindow()->isVisible());
         QVERIFY(fakes.messages.shown.empty());
-        QCOMPARE(int(state.SoundCount), 2);
-        QCOMPARE(state.Money, 1000);
+        QCOMPARE(int(launcher.catalogue().SoundCount), 2);
+        QCOMPARE(launcher.play().Money, 1000);
     }
 
     // vostal FILE: the saved game is loaded; a file it refuses is told about
@@ -66,11 +65,10 @@ private slots:
         file.close();
         QtSystemAccess system(folder.path());
         test::FakeServices fakes;
-        GameState state;
-        GameLauncher launcher(state, system, fakes.services);
+        GameLauncher launcher(system, fakes.services);
         QVERIFY(launcher.start(file.fileName()));
         QVERIFY(launcher.mainWindow()->isVisible());
-        QCOMPARE(state.Money, money);
+        QCOMPARE(launcher.play().Money, money);
         QCOMPARE(launcher.mainWindow()->List5->item(1)->text(), QStringLiteral("$%1").arg(money));
         if (message.isEmpty()) {
             QVERIFY(fakes.messages.shown.empty());
@@ -128,8 +126,7 @@ private slots:
         QtSystemAccess system(folder.path());
         test::FakeServices fakes;
         fakes.messages.whileOpen = [] { QVERIFY(QApplication::topLevelWidgets().isEmpty()); };
-        GameState state;
-        GameLauncher launcher(state, system, fakes.services);
+        GameLauncher launcher(system, fakes.services);
         QVERIFY(!launcher.start());
         QVERIFY(launcher.mainWindow() == nullptr);
         QCOMPARE(fakes.messages.shown.size(), std::size_t(1));
@@ -183,12 +180,13 @@ private slots:
             listed << QString::fromStdString(name);
         QCOMPARE(listed.size(), 129);
 
-        GameState state;
-        QVERIFY(!Main(state, system));
-        QCOMPARE(int(state.SoundCount), 128);
+        GameCatalogue catalogue;
+        PlayState play;
+        QVERIFY(!Main(catalogue, play, system));
+        QCOMPARE(int(catalogue.SoundCount), 128);
         for (int i = 0; i < 128; ++i)
-            QCOMPARE(QString::fromStdString(state.SoundFiles[i]), listed.at(i));
-        QVERIFY(state.SoundFiles[128].empty());
+            QCOMPARE(QString::fromStdString(catalogue.SoundFiles[i]), listed.at(i));
+        QVERIFY(catalogue.SoundFiles[128].empty());
     }
 
     // An installed game keeps its data apart from its binary.

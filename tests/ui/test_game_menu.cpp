@@ -66,7 +66,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 struct MenuFixture {
     test::StartedGame game;
-    frmComp window{game.state, game.fakes.services};
+    frmComp window{game.catalogue, game.play, game.fakes.services};
     test::FakeFileDialogs& files = game.fakes.files;
 
     MenuFixture()
@@ -111,7 +111,7 @@ private slots:
                                               "MotherboardIndex=0\nMotherboardName=\nCaseLevel=0\nFloppyOwned=0\n"
                                               "KeyboardLevel=0\nMouseLevel=0\nScsiOwned=0\n"));
 
-        f.game.state.Money = 77;
+        f.game.play.Money = 77;
         f.press(Qt::Key_F5);
         QCOMPARE(f.files.askedIn.size(), 1);
         QVERIFY(fileBytes(saved).contains("\nMoney=77\n"));
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(clock.Label2->text(), QString("07"));
         QCOMPARE(f.checkedSpeed(), 0);
         QCOMPARE(f.window.Timer1->interval(), 1000);
-        const GameState& s = f.game.state;
+        const PlayState& s = f.game.play;
         QCOMPARE(s.MotherboardIndex, uint8_t(4));
         QCOMPARE(s.CaseLevel, uint8_t(2));
         QVERIFY(s.FloppyOwned && s.ScsiOwned);
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(f.row(3), QString("2.01.2002"));
         QCOMPARE(f.checkedSpeed(), 2);
         QCOMPARE(f.window.Timer1->interval(), 50);
-        const GameState& s = f.game.state;
+        const PlayState& s = f.game.play;
         QCOMPARE(s.Time.GameHour, uint8_t(8));
         QCOMPARE(s.Time.GameMinute, uint8_t(1));
         QCOMPARE(s.Time.GameWeekday, uint8_t(7));
@@ -228,7 +228,7 @@ private slots:
         MenuFixture f;
         writeFile(f.inHome("first.vostal"), kSavedText);
         QVERIFY(f.window.loadGame(f.inHome("first.vostal")));
-        const SavedGame before = takeSavedGame(f.game.state);
+        const PlayState before = f.game.play;
         const QByteArray bad = QByteArray(kSavedText).replace("GameMonth=3", "GameMonth=13");
         writeFile(f.inHome("bad.vostal"), bad);
         f.files.openAnswers = {f.inHome("bad.vostal")};
@@ -239,7 +239,7 @@ private slots:
                  "Не удаётся загрузить сохранённую игру:\n" + f.inHome("bad.vostal") +
                      "\n\nСтрока 4: ключ GameMonth: значение «13» вне допустимого диапазона 1..12.");
         QCOMPARE(f.game.fakes.messages.shown[0].icon, MessageIcon::Critical);
-        QVERIFY(takeSavedGame(f.game.state) == before);
+        QVERIFY(f.game.play == before);
         QCOMPARE(f.row(1), QString("$4321"));
         QCOMPARE(f.row(3), QString("15.03.2005"));
         QCOMPARE(f.window.currentFile(), f.inHome("first.vostal"));
@@ -272,7 +272,7 @@ private slots:
         // The load's autosave is written on its own thread: done before the limit
         // binds the whole process, so only F5's write meets it.
         f.window.savedGames().finishWrites();
-        f.game.state.Money = 5;
+        f.game.play.Money = 5;
         rlimit saved{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -294,7 +294,7 @@ private slots:
     void closingSavesToTheAutosave()
     {
         MenuFixture f;
-        f.game.state.Money = 31337;
+        f.game.play.Money = 31337;
         f.window.close();
         const QByteArray autosave = fileBytes(f.inHome("saves/autosave 2026-12-16 21.05.00.vostal"));
         QVERIFY2(autosave.startsWith("Vostal saved game, version 1\nMoney=31337\n"), autosave.constData());
@@ -309,7 +309,7 @@ private slots:
         QDir().mkpath(f.inHome("saves"));
         writeFile(f.inHome("saves/autosave.vostal"), "Vostal saved game, version 1\nMoney=4242\n");
         writeFile(f.inHome("saves/autosave-previous.vostal"), "an older one");
-        f.game.state.Money = 1001;
+        f.game.play.Money = 1001;
         f.window.close();
         QCOMPARE(fileBytes(f.inHome("saves/autosave.vostal")),
                  QByteArray("Vostal saved game, version 1\nMoney=4242\n"));
@@ -321,7 +321,7 @@ private slots:
     void anAutosaveThatFailsNeverBlocksTheEnd()
     {
         MenuFixture f;
-        f.game.state.Money = 5;
+        f.game.play.Money = 5;
         writeFile(f.inHome("saves"), "a file where the folder should be");
         f.window.mnExit->trigger();
         QVERIFY(!f.window.isVisible());

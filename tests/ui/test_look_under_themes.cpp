@@ -172,7 +172,7 @@ bool shownActive(QWidget* window)
 
 struct Game {
     test::StartedGame game;
-    frmComp window{game.state, game.fakes.services};
+    frmComp window{game.catalogue, game.play, game.fakes.services};
 
     Game()
     {

@@ -271,7 +271,7 @@ private slots:
         f.press(Qt::Key_Right);
         QCOMPARE(openMenu(), f.window.mnVel);
         f.press(Qt::Key(0x41C), {}, QStringLiteral("м"));
-        QCOMPARE(int(f.game.state.TimeSpeed), 0);
+        QCOMPARE(int(f.game.play.TimeSpeed), 0);
         QVERIFY(f.window.mnt[0]->isChecked());
         QVERIFY(!f.window.mnt[2]->isChecked());
         QCOMPARE(f.window.Timer1->interval(), 1000);
@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(accessible(f.window.mnVel)->text(QAccessible::Name), QStringLiteral("Время"));
         QVERIFY(!f.barShown());
         f.press(Qt::Key(0x421), {}, QStringLiteral("с")); // "1 час за 1 с."
-        QCOMPARE(int(f.game.state.TimeSpeed), 3);
+        QCOMPARE(int(f.game.play.TimeSpeed), 3);
         QVERIFY(openMenu() == nullptr);
         QVERIFY(!f.barShown());
     }
@@ -487,7 +487,7 @@ private slots:
         MainWindowFixture f;
         f.window.List5->setFocus(Qt::TabFocusReason);
         f.press(Qt::Key_Down);
-        f.game.state.Money = 77;
+        f.game.play.Money = 77;
         f.window.writeMoneyRow();
         QCOMPARE(f.window.List5->item(1)->text(), QStringLiteral("$77"));
         QCOMPARE(heardFocusedRow(f.window.List5), QStringLiteral("Деньги: $77"));

@@ -32,7 +32,7 @@ private slots:
         test::SeededRandom random(seed);
         ui::Services services{game.fakes.messages, random,          game.fakes.sounds,
                               game.fakes.files,    game.fakes.disk, game.fakes.clock};
-        ui::frmComp window(game.state, services);
+        ui::frmComp window(game.catalogue, game.play, services);
         window.Timer1->stop();
         window.show();
         test::RandomPlayer player(game.state, services, window, seed);
@@ -47,7 +47,7 @@ private slots:
         QVERIFY(counts.rowClicks > 100);
         QVERIFY(counts.reopenings > 5);
         QVERIFY(counts.saveLoads > 5);
-        QVERIFY(game.state.Money < 1000);
+        QVERIFY(game.play.Money < 1000);
     }
 };
 

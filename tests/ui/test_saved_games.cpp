@@ -88,7 +88,7 @@ int minutesOf(const GameTime& t)
 // fake home's while it lives, so a file written to a relative path is seen.
 struct SavedGamesFixture {
     test::StartedGame game;
-    frmComp window{game.state, game.fakes.services};
+    frmComp window{game.catalogue, game.play, game.fakes.services};
     test::FakeFileDialogs& files = game.fakes.files;
     test::RecordingMessageBoxes& messages = game.fakes.messages;
     const QString workingFolder = QDir::currentPath();
@@ -228,12 +228,13 @@ private slots:
         QFETCH(bool, asMotherboard);
         QFETCH(QString, name);
         SavedGamesFixture f;
-        GameState& s = f.game.state;
+        GameCatalogue& c = f.game.catalogue;
+        PlayState& s = f.game.play;
         if (asMotherboard) {
-            s.Motherboards[4].Name = name.toStdString();
+            c.Motherboards[4].Name = name.toStdString();
             s.MotherboardIndex = 4;
         } else {
-            s.Processors[40].Name = name.toStdString();
+            c.Processors[40].Name = name.toStdString();
             s.ProcessorOwned[40] = true;
         }
         s.Money = 2024;
@@ -252,7 +253,7 @@ private slots:
         QCOMPARE(s.Money, 2024);
         QCOMPARE(s.MotherboardIndex, uint8_t(asMotherboard ? 4 : 0));
         QCOMPARE(s.ProcessorOwned[40], !asMotherboard);
-        QCOMPARE(QString::fromStdString(asMotherboard ? s.Motherboards[4].Name : s.Processors[40].Name), name);
+        QCOMPARE(QString::fromStdString(asMotherboard ? c.Motherboards[4].Name : c.Processors[40].Name), name);
     }
 
     // What the player reads when F6 meets a file the game cannot take. No fault
@@ -291,14 +292,14 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, problem);
         SavedGamesFixture f;
-        const SavedGame before = takeSavedGame(f.game.state);
+        const PlayState before = f.game.play;
         const QString path = f.inHome("чужая.vostal");
         writeFile(path, bytes);
         f.files.openAnswers = {path};
         f.press(Qt::Key_F6);
         QCOMPARE(f.shownTexts(), QStringList{"Не удаётся загрузить сохранённую игру:\n" + path + "\n\nСтрока " + problem});
         QCOMPARE(f.messages.shown[0].icon, MessageIcon::Critical);
-        QVERIFY(takeSavedGame(f.game.state) == before);
+        QVERIFY(f.game.play == before);
     }
 
     // The speed loaded is the speed played, as the clock measures it: the timer
@@ -352,13 +353,13 @@ private slots:
         QCOMPARE(checked, checkedSpeed);
 
         // One second, the timer firing at its interval.
-        const int start = minutesOf(f.game.state.Time);
+        const int start = minutesOf(f.game.play.Time);
         const int64_t end = nowNs + 1'000'000'000;
         while (nowNs + int64_t(f.window.Timer1->interval()) * 1'000'000 <= end) {
             nowNs += int64_t(f.window.Timer1->interval()) * 1'000'000;
             f.window.Timer1_Timer();
         }
-        QCOMPARE(minutesOf(f.game.state.Time) - start, minutesInASecond);
+        QCOMPARE(minutesOf(f.game.play.Time) - start, minutesInASecond);
     }
 
     // A cancelled dialog is no answer: nothing is shown, saved or loaded, and
@@ -366,16 +367,16 @@ private slots:
     void aCancelledDialogChangesNothing()
     {
         SavedGamesFixture f;
-        GameState& s = f.game.state;
-        const auto unchanged = [&f](const QMap<QString, QByteArray>& files, const SavedGame& game) {
+        PlayState& s = f.game.play;
+        const auto unchanged = [&f](const QMap<QString, QByteArray>& files, const PlayState& game) {
             QCOMPARE(f.shownTexts(), QStringList());
             QCOMPARE(filesUnder(f.files.home.path()), files);
-            QVERIFY(takeSavedGame(f.game.state) == game);
+            QVERIFY(f.game.play == game);
         };
         QDir().mkpath(f.savesFolder());
         s.Money = 111;
         auto files = filesUnder(f.files.home.path());
-        auto game = takeSavedGame(s);
+        auto game = s;
 
         f.press(Qt::Key_F5);
         QCOMPARE(f.files.askedIn.size(), 1);
@@ -395,7 +396,7 @@ private slots:
 
         s.Money = 222;
         files = filesUnder(f.files.home.path());
-        game = takeSavedGame(s);
+        game = s;
         f.chooseFromGameMenu("Сохранить как...");
         QCOMPARE(f.files.askedIn.size(), 5);
         unchanged(files, game);
@@ -423,10 +424,11 @@ private slots:
     {
         QFETCH(int, overLimit);
         SavedGamesFixture f;
-        GameState& s = f.game.state;
+        GameCatalogue& c = f.game.catalogue;
+        PlayState& s = f.game.play;
         // Every processor owned, each with a long name: a little under the limit.
         for (long i = 0; i <= 76; ++i) {
-            s.Processors[i].Name = "cpu " + std::to_string(i) + " " + std::string(800, 'x');
+            c.Processors[i].Name = "cpu " + std::to_string(i) + " " + std::string(800, 'x');
             s.ProcessorOwned[i] = true;
         }
         s.Money = 777;
@@ -434,7 +436,7 @@ private slots:
         f.press(Qt::Key_F5);
         const qint64 measured = QFileInfo(f.inSaves("мерка.vostal")).size();
         QVERIFY2(measured > 60000 && measured < 65536, qPrintable(QString::number(measured)));
-        s.Processors[0].Name += std::string(std::size_t(65536 + overLimit - measured), 'y');
+        c.Processors[0].Name += std::string(std::size_t(65536 + overLimit - measured), 'y');
 
         const QString path = f.inSaves("большая.vostal");
         f.files.saveAnswers = {path};
@@ -510,7 +512,7 @@ private slots:
         QCOMPARE(f.shownTexts(), QStringList());
         QCOMPARE(QDir(f.savesFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{saved});
         // The next F5 writes to the same file.
-        f.game.state.Money = 31;
+        f.game.play.Money = 31;
         f.press(Qt::Key_F5);
         QCOMPARE(QDir(f.savesFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{saved});
         QVERIFY(fileBytes(f.inSaves(saved)).contains("\nMoney=31\n"));
@@ -531,7 +533,7 @@ private slots:
         const QString folder = realFiles.savesFolder();
         QVERIFY(folder.startsWith(dataHome.path()));
         {
-            frmComp window(game.state, services);
+            frmComp window(game.catalogue, game.play, services);
             window.Timer1->stop();
             window.show();
             window.activateWindow();

@@ -262,17 +262,17 @@ private slots:
         // A name from an old Windows archive: "звонок.wav" in code page 1251.
         formats_[QStringLiteral("CP1251 name")] =
             addBytes(QByteArray("\xE7\xE2\xEE\xED\xEE\xEA.wav"), levelSound({}, 8820, 7500));
-        game_.state.Time.GameMonth = 1;
-        game_.state.Time.GameDay = 3;
-        game_.state.Time.GameWeekday = 4;
-        game_.state.SoundCount = std::uint8_t(names_.size());
+        game_.play.Time.GameMonth = 1;
+        game_.play.Time.GameDay = 3;
+        game_.play.Time.GameWeekday = 4;
+        game_.catalogue.SoundCount = std::uint8_t(names_.size());
         for (int i = 0; i < names_.size(); ++i)
-            game_.state.SoundFiles[i] = names_[i].toStdString();
-        QVERIFY(names_.size() <= GameState::MaxSoundFiles);
+            game_.catalogue.SoundFiles[i] = names_[i].toStdString();
+        QVERIFY(names_.size() <= GameCatalogue::MaxSoundFiles);
 
         player_ = std::make_unique<QtSoundPlayer>(media_.path(), QStringLiteral(VOSTAL_SOUND_MODULE_FILE));
         services_ = std::make_unique<Services>(game_.fakes.messages, game_.fakes.random, *player_, game_.fakes.files);
-        clock_ = std::make_unique<frmClock>(game_.state, *services_, nullptr);
+        clock_ = std::make_unique<frmClock>(game_.catalogue, game_.play, *services_, nullptr);
         clock_->show();
         QVERIFY(QTest::qWaitForWindowExposed(clock_.get()));
         busy_ = reinterpret_cast<SoundBusyFunction>(

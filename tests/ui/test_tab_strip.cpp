@@ -72,7 +72,7 @@ QAccessibleInterface* accessible(QObject* object)
 // The shop as the player opens it from the main window, its strip of thirteen tabs.
 struct ShopWindow {
     test::StartedGame game;
-    frmComp main{game.state, game.fakes.services};
+    frmComp main{game.catalogue, game.play, game.fakes.services};
     std::unique_ptr<frmUpgrade> shop;
     TabStrip* strip = nullptr;
 

@@ -67,19 +67,19 @@ void dumpSection(std::string_view section, const Items& items)
         dumpEntry(section, i, items[i]);
 }
 
-void dump(const vostal::GameState& state)
+void dump(const vostal::GameCatalogue& catalogue)
 {
     for (long month = 1; month <= 12; ++month) {
         vostal::GoodsItem entry;
-        entry.Name = state.MonthNames[month];
+        entry.Name = catalogue.MonthNames[month];
         dumpEntry("month", month, entry);
     }
-    dumpSection("monitor", state.Monitors);
-    dumpSection("motherboard", state.Motherboards);
-    dumpEntry("scsi", 0, state.ScsiController);
-    dumpSection("processor", state.Processors);
-    dumpSection("memory", state.MemoryModules);
-    dumpSection("harddisk", state.HardDisks);
+    dumpSection("monitor", catalogue.Monitors);
+    dumpSection("motherboard", catalogue.Motherboards);
+    dumpEntry("scsi", 0, catalogue.ScsiController);
+    dumpSection("processor", catalogue.Processors);
+    dumpSection("memory", catalogue.MemoryModules);
+    dumpSection("harddisk", catalogue.HardDisks);
 }
 
 // What the shop shows of each text, in pixels of the game's layout (twips at
@@ -173,11 +173,11 @@ public:
         }
     }
 
-    void checkMotherboards(const vostal::GameState& state)
+    void checkMotherboards(const vostal::GameCatalogue& catalogue)
     {
-        using Boards = decltype(state.Motherboards);
+        using Boards = decltype(catalogue.Motherboards);
         for (long i = Boards::lower; i <= Boards::upper; ++i) {
-            const vostal::GoodsItem& board = state.Motherboards[i];
+            const vostal::GoodsItem& board = catalogue.Motherboards[i];
             checkName(CatalogueSection::Motherboard, i, board, kBoardNameWidth, "List4 shows");
             ++descriptions_;
             const std::pair<CatalogueValue, const std::string*> lines[] = {{CatalogueValue::Info, &board.Info},
@@ -255,7 +255,7 @@ private:
 
 // Measures every name and description against the box that shows it and every
 // price against the starting money; returns the summary of a clean catalogue.
-std::string lint(const vostal::GameState& state, const vostal::CatalogueReport& report,
+std::string lint(const vostal::GameCatalogue& catalogue, const vostal::CatalogueReport& report,
                  std::vector<CatalogueFinding>& findings, int argc, char* argv[])
 {
     // Measuring text needs a font database, not a display.
@@ -270,12 +270,12 @@ std::string lint(const vostal::GameState& state, const vostal::CatalogueReport& 
 
     const FieldLines lines(report);
     Linter linter(font, lines, findings);
-    linter.checkComponents(CatalogueSection::Monitor, state.Monitors);
-    linter.checkMotherboards(state);
-    linter.checkScsi(state.ScsiController);
-    linter.checkComponents(CatalogueSection::Processor, state.Processors);
-    linter.checkComponents(CatalogueSection::Memory, state.MemoryModules);
-    linter.checkComponents(CatalogueSection::HardDisk, state.HardDisks);
+    linter.checkComponents(CatalogueSection::Monitor, catalogue.Monitors);
+    linter.checkMotherboards(catalogue);
+    linter.checkScsi(catalogue.ScsiController);
+    linter.checkComponents(CatalogueSection::Processor, catalogue.Processors);
+    linter.checkComponents(CatalogueSection::Memory, catalogue.MemoryModules);
+    linter.checkComponents(CatalogueSection::HardDisk, catalogue.HardDisks);
     return "OK: " + std::to_string(linter.names()) + " names and " + std::to_string(linter.descriptions()) +
            " descriptions fit their boxes, " + std::to_string(linter.prices()) + " prices within $" +
            std::to_string(kStartingMoney);
@@ -344,16 +344,16 @@ int main(int argc, char* argv[])
     if (path.empty())
         return usage(argv[0]);
 
-    vostal::GameState state;
+    vostal::GameCatalogue catalogue;
     vostal::CatalogueReport report;
-    if (const auto error = vostal::loadCatalogueFile(path, state, &report)) {
+    if (const auto error = vostal::loadCatalogueFile(path, catalogue, &report)) {
         std::cerr << error->message() << '\n';
         return 1;
     }
     if (withDump)
-        dump(state);
+        dump(catalogue);
     std::vector<CatalogueFinding> findings = vostal::findCatalogueFaults(report);
-    const std::string lintSummary = withLint ? lint(state, report, findings, argc, argv) : std::string();
+    const std::string lintSummary = withLint ? lint(catalogue, report, findings, argc, argv) : std::string();
     if (!findings.empty())
         return printFindings(findings);
     std::cout << "OK: " << vostal::kCatalogueFieldCount << " fields\n";

@@ -59,9 +59,9 @@ void setSizedText(QLabel* label, const QString& text)
 
 } // namespace
 
-frmClock::frmClock(const GameState& state, Services& services, QWidget* owner)
+frmClock::frmClock(const GameCatalogue& catalogue, const PlayState& play, Services& services, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      state_(state),
+      catalogue_(catalogue),
       services_(services)
 {
     setObjectName(QStringLiteral("frmClock"));
@@ -93,10 +93,10 @@ frmClock::frmClock(const GameState& state, Services& services, QWidget* owner)
     Image1->raise();
 
     // Whenever the window is (re)loaded it shows the game's time at once.
-    setWeekday(QString::fromStdString(weekdayText(state_)));
-    setMinutes(QString::fromStdString(minutesText(state_.Time)));
-    setLongDate(QString::fromStdString(longDateText(state_)));
-    setHourText(QString::fromStdString(hourText(state_.Time)));
+    setWeekday(QString::fromStdString(weekdayText(catalogue_, play.Time)));
+    setMinutes(QString::fromStdString(minutesText(play.Time)));
+    setLongDate(QString::fromStdString(longDateText(catalogue_, play.Time)));
+    setHourText(QString::fromStdString(hourText(play.Time)));
 }
 
 void frmClock::setWeekday(const QString& text)
@@ -150,8 +150,8 @@ void frmClock::keyPressEvent(QKeyEvent* event)
 void frmClock::onImage1Click()
 {
     const float r = services_.random.nextUniform();
-    const auto index = static_cast<long>(static_cast<float>(state_.SoundCount) * r);
-    services_.sounds.playAsync(state_.SoundFiles[index]);
+    const auto index = static_cast<long>(static_cast<float>(catalogue_.SoundCount) * r);
+    services_.sounds.playAsync(catalogue_.SoundFiles[index]);
 }
 
 } // namespace vostal::ui

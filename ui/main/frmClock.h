@@ -19,8 +19,9 @@ class frmClock : public QWidget {
     Q_OBJECT
 
 public:
-    // Loads hidden, showing the current game time and date at once.
-    frmClock(const GameState& state, Services& services, QWidget* owner);
+    // Loads hidden, showing the time and date of play at once; the owner writes
+    // them afterwards. The names and the sounds are the catalogue's.
+    frmClock(const GameCatalogue& catalogue, const PlayState& play, Services& services, QWidget* owner);
 
     // The labels size themselves to their text; the right-aligned ones keep
     // their right edge, so the hour stays flush with the minutes.
@@ -46,7 +47,7 @@ protected:
 private:
     void onImage1Click();
 
-    const GameState& state_;
+    const GameCatalogue& catalogue_;
     Services& services_;
 };
 

@@ -196,8 +196,8 @@ int64_t steadyNanoseconds()
 
 } // namespace
 
-frmComp::frmComp(GameState& state, Services& services, QWidget* parent)
-    : QMainWindow(parent), state_(state), services_(services), monotonicNs_(steadyNanoseconds)
+frmComp::frmComp(const GameCatalogue& catalogue, PlayState& play, Services& services, QWidget* parent)
+    : QMainWindow(parent), catalogue_(catalogue), play_(play), services_(services), monotonicNs_(steadyNanoseconds)
 {
     setObjectName(QStringLiteral("frmComp"));
     setWindowTitle(QStringLiteral("Востал"));
@@ -208,7 +208,7 @@ frmComp::frmComp(GameState& state, Services& services, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    saves_ = new SavedGames(state_, services_, this);
+    saves_ = new SavedGames(catalogue_, play_, services_, this);
     connect(saves_, &SavedGames::gameReplaced, this, &frmComp::showWholeState);
     buildControls();
     buildMenus();
@@ -216,6 +216,8 @@ frmComp::frmComp(GameState& state, Services& services, QWidget* parent)
     load();
     saves_->startFirstSession();
 }
+
+frmComp::frmComp(GameState& game, Services& services, QWidget* parent) : frmComp(game, game, services, parent) {}
 
 frmComp::~frmComp() = default;
 
@@ -511,13 +513,13 @@ void frmComp::load()
 {
     tileBackground();
     Image2->setVisible(false);
-    setOpeningValues(state_);
+    setOpeningValues(play_);
     // The status rows show the real money and date from the start.
     writeMoneyRow();
     writeDateRow();
     clockTick();
 
-    setClockInterval(timerIntervalMs(state_.TimeSpeed));
+    setClockInterval(timerIntervalMs(play_.TimeSpeed));
     Timer1->start();
 
     setFixedSize(surface_->size());
@@ -566,7 +568,9 @@ void frmComp::Timer1_Timer()
 // (and its large font), and the fast speeds skip writing texts no one sees.
 void frmComp::clockTick()
 {
-    const TickRolls rolls = advanceGameMinute(state_.Time);
+    const TickRolls rolls = advanceGameMinute(play_.Time);
+    if (shopGame_)
+        shopGame_->Time = play_.Time;
     if (rolls.hourRolled) {
         writeMoneyRow();
         writeDateRow();
@@ -574,30 +578,30 @@ void frmComp::clockTick()
     if (!clock_)
         return;
     if (rolls.dayRolled) {
-        clock_->setWeekday(QString::fromStdString(weekdayText(state_)));
-        clock_->setLongDate(QString::fromStdString(longDateText(state_)));
+        clock_->setWeekday(QString::fromStdString(weekdayText(catalogue_, play_.Time)));
+        clock_->setLongDate(QString::fromStdString(longDateText(catalogue_, play_.Time)));
     }
     if (rolls.hourRolled)
-        clock_->setHourText(QString::fromStdString(hourText(state_.Time)));
-    clock_->setMinutes(QString::fromStdString(minutesText(state_.Time)));
+        clock_->setHourText(QString::fromStdString(hourText(play_.Time)));
+    clock_->setMinutes(QString::fromStdString(minutesText(play_.Time)));
 }
 
 void frmComp::writeMoneyRow()
 {
-    List5->item(kMoneyRow)->setText(QString::fromStdString(moneyRowText(state_.Money)));
+    List5->item(kMoneyRow)->setText(QString::fromStdString(moneyRowText(play_.Money)));
     nameRowForReaders(List4, List5, kMoneyRow);
 }
 
 void frmComp::writeDateRow()
 {
-    List5->item(kDateRow)->setText(QString::fromStdString(dateRowText(state_.Time)));
+    List5->item(kDateRow)->setText(QString::fromStdString(dateRowText(play_.Time)));
     nameRowForReaders(List4, List5, kDateRow);
 }
 
 frmClock& frmComp::clockWindow()
 {
     if (!clock_)
-        clock_ = new frmClock(state_, services_, this);
+        clock_ = new frmClock(catalogue_, play_, services_, this);
     return *clock_;
 }
 
@@ -639,9 +643,9 @@ void frmComp::onTimeSpeedChosen(int index)
 {
     for (QAction* entry : mnt)
         entry->setChecked(false);
-    state_.TimeSpeed = static_cast<uint8_t>(index);
+    play_.TimeSpeed = static_cast<uint8_t>(index);
     mnt[static_cast<std::size_t>(index)]->setChecked(true);
-    setClockInterval(timerIntervalMs(state_.TimeSpeed));
+    setClockInterval(timerIntervalMs(play_.TimeSpeed));
     clockTick();
     saves_->afterPlayerChange();
 }
@@ -657,11 +661,21 @@ void frmComp::onLotteryClick()
 }
 
 // The shop is built anew at every opening and gone once closed; the clock runs on.
+// The shop still takes the catalogue and the play as one object: it works on a
+// copy whose play comes back at each trade and when it closes, and whose clock
+// follows the running one, so the autosave and the status rows see every trade.
 void frmComp::onUpgradeClick()
 {
-    frmUpgrade shop(state_, services_, *this);
-    connect(&shop, &frmUpgrade::moneyChanged, this, &frmComp::onShopTrade);
+    GameState shopGame{catalogue_, play_};
+    shopGame_ = &shopGame;
+    frmUpgrade shop(shopGame, services_, *this);
+    connect(&shop, &frmUpgrade::moneyChanged, this, [this, &shopGame] {
+        play_ = shopGame;
+        onShopTrade();
+    });
     shop.exec();
+    play_ = shopGame;
+    shopGame_ = nullptr;
 }
 
 // A purchase or a sale: shown, and written to the autosave at once.
@@ -699,14 +713,14 @@ void frmComp::showWholeState()
     writeMoneyRow();
     writeDateRow();
     for (std::size_t i = 0; i < mnt.size(); ++i)
-        mnt[i]->setChecked(i == state_.TimeSpeed);
-    setClockInterval(timerIntervalMs(state_.TimeSpeed));
+        mnt[i]->setChecked(i == play_.TimeSpeed);
+    setClockInterval(timerIntervalMs(play_.TimeSpeed));
     if (!clock_)
         return;
-    clock_->setWeekday(QString::fromStdString(weekdayText(state_)));
-    clock_->setLongDate(QString::fromStdString(longDateText(state_)));
-    clock_->setHourText(QString::fromStdString(hourText(state_.Time)));
-    clock_->setMinutes(QString::fromStdString(minutesText(state_.Time)));
+    clock_->setWeekday(QString::fromStdString(weekdayText(catalogue_, play_.Time)));
+    clock_->setLongDate(QString::fromStdString(longDateText(catalogue_, play_.Time)));
+    clock_->setHourText(QString::fromStdString(hourText(play_.Time)));
+    clock_->setMinutes(QString::fromStdString(minutesText(play_.Time)));
 }
 
 void frmComp::endProgram()

@@ -15,10 +15,7 @@
 
 namespace vostal::ui {
 
-GameLauncher::GameLauncher(GameState& state, SystemAccess& system, Services& services)
-    : state_(state), system_(system), services_(services)
-{
-}
+GameLauncher::GameLauncher(SystemAccess& system, Services& services) : system_(system), services_(services) {}
 
 GameLauncher::~GameLauncher() = default;
 
@@ -29,12 +26,12 @@ bool GameLauncher::start(const QString& savedGame)
 
 bool GameLauncher::start(const QByteArray& savedGame)
 {
-    if (const auto error = Main(state_, system_)) {
+    if (const auto error = Main(catalogue_, play_, system_)) {
         services_.messages.show(nullptr, QString::fromStdString(error->message()), QString(), MessageButtons::Ok,
                                 MessageIcon::Critical);
         return false;
     }
-    mainWindow_ = std::make_unique<frmComp>(state_, services_);
+    mainWindow_ = std::make_unique<frmComp>(catalogue_, play_, services_);
     mainWindow_->show();
     // Before the saved game is opened: from its first autosave on, an ending keeps the play.
     quitOnSignals_ = std::make_unique<QuitOnSignals>([window = mainWindow_.get()] { window->endProgram(); });
@@ -53,8 +50,7 @@ int runGame(const QString& applicationFolder, const QByteArray& savedGame)
     QtFileDialogs files;
     Services services{messages, random, sounds, files};
 
-    GameState state;
-    GameLauncher launcher(state, system, services);
+    GameLauncher launcher(system, services);
     if (!launcher.start(savedGame))
         return 1;
     if (const auto status = launcher.mainWindow()->exitStatus())

@@ -14,11 +14,13 @@ namespace vostal::ui {
 class frmComp;
 class QuitOnSignals;
 
-// Start-up as the player sees it: fill the game state, then either show the
-// main window or, when the catalogue cannot be read, only the message why.
+// Start-up as the player sees it: fill the catalogue and the first play, then
+// either show the main window or, when the catalogue cannot be read, only the
+// message why. The launcher holds both for the game's life; once start-up has
+// filled the catalogue, everything reaches it as const.
 class GameLauncher {
 public:
-    GameLauncher(GameState& state, SystemAccess& system, Services& services);
+    GameLauncher(SystemAccess& system, Services& services);
     ~GameLauncher();
 
     // True when the main window is shown; false after the error was shown.
@@ -29,9 +31,12 @@ public:
     // line gives it, so a name that is not valid UTF-8 opens too.
     bool start(const QByteArray& savedGame);
     frmComp* mainWindow() const { return mainWindow_.get(); }
+    const GameCatalogue& catalogue() const { return catalogue_; }
+    const PlayState& play() const { return play_; }
 
 private:
-    GameState& state_;
+    GameCatalogue catalogue_;
+    PlayState play_;
     SystemAccess& system_;
     Services& services_;
     std::unique_ptr<frmComp> mainWindow_;

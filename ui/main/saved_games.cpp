@@ -27,8 +27,8 @@ QString failureText(int error)
 
 } // namespace
 
-SavedGames::SavedGames(GameState& state, Services& services, QWidget* window)
-    : QObject(window), state_(state), services_(services), window_(window)
+SavedGames::SavedGames(const GameCatalogue& catalogue, PlayState& play, Services& services, QWidget* window)
+    : QObject(window), catalogue_(catalogue), play_(play), services_(services), window_(window)
 {
     // From the writer's thread: the outcome is told on the window's thread. The
     // writer is joined before this object goes, and Qt drops calls posted to an
@@ -43,7 +43,7 @@ SavedGames::~SavedGames() = default;
 
 void SavedGames::startFirstSession()
 {
-    kept_ = takeSavedGame(state_);
+    kept_ = play_;
     startSession(false);
 }
 
@@ -52,9 +52,8 @@ void SavedGames::startFirstSession()
 void SavedGames::closeSession()
 {
     const int64_t now = services_.clock.monotonicMs();
-    const SavedGame game = takeSavedGame(state_);
-    if (tracker_.due(game, now, AutosaveOccasion::Exit))
-        writeAutosave(game, now);
+    if (tracker_.due(play_, now, AutosaveOccasion::Exit))
+        writeAutosave(now);
 }
 
 void SavedGames::startSession(bool startedByPlayer)
@@ -62,7 +61,7 @@ void SavedGames::startSession(bool startedByPlayer)
     ++session_;
     sessionNamed_ = false;
     autosaveFile_.clear();
-    tracker_.startSession(takeSavedGame(state_), services_.clock.monotonicMs(), startedByPlayer);
+    tracker_.startSession(play_, services_.clock.monotonicMs(), startedByPlayer);
     if (startedByPlayer)
         afterPlayerChange();
 }
@@ -88,7 +87,7 @@ void SavedGames::showFailure(const QString& text)
 
 bool SavedGames::hasUnsavedPlay() const
 {
-    return compareGames(kept_, takeSavedGame(state_)) == GameChange::Play;
+    return compareGames(kept_, play_) == GameChange::Play;
 }
 
 void SavedGames::askNewGame()
@@ -99,9 +98,9 @@ void SavedGames::askNewGame()
     if (answer != kMessageYes)
         return;
     closeSession();
-    applySavedGame(newGame(), state_);
+    play_ = newGame();
     currentFile_.clear();
-    kept_ = takeSavedGame(state_);
+    kept_ = play_;
     emit gameReplaced();
     startSession(true);
 }
@@ -160,15 +159,15 @@ bool SavedGames::load(const QString& path)
 bool SavedGames::loadNative(const QByteArray& path)
 {
     const SavedGameFile file = services_.disk.read(path, qsizetype(kSavedGameMaxBytes));
-    const auto result = readSavedGameFile(file, QFile::decodeName(path).toStdString(), state_);
+    const auto result = readSavedGameFile(file, QFile::decodeName(path).toStdString(), catalogue_);
     if (const auto* error = std::get_if<SavedGameError>(&result)) {
         showFailure(QString::fromStdString(error->message()));
         return false;
     }
     closeSession();
-    applySavedGame(std::get<SavedGame>(result), state_);
+    play_ = std::get<PlayState>(result);
     currentFile_ = path;
-    kept_ = takeSavedGame(state_);
+    kept_ = play_;
     emit gameReplaced();
     startSession(true);
     return true;
@@ -182,8 +181,8 @@ bool SavedGames::save(const QString& path)
 // A save the reader would refuse is not written: it would be lost all the same.
 bool SavedGames::saveNative(const QByteArray& path)
 {
-    const SavedGame game = takeSavedGame(state_);
-    const std::string text = writeSavedGame(game, state_);
+    const PlayState game = play_;
+    const std::string text = writeSavedGame(game, catalogue_);
     QString reason;
     if (text.size() > kSavedGameMaxBytes)
         reason = QStringLiteral("сохранение вышло больше 64 КиБ: в каталоге товаров слишком длинные названия");
@@ -202,9 +201,8 @@ bool SavedGames::saveNative(const QByteArray& path)
 void SavedGames::afterPlayerChange()
 {
     const int64_t now = services_.clock.monotonicMs();
-    const SavedGame game = takeSavedGame(state_);
-    if (tracker_.due(game, now, AutosaveOccasion::PlayerAction))
-        writeAutosave(game, now);
+    if (tracker_.due(play_, now, AutosaveOccasion::PlayerAction))
+        writeAutosave(now);
 }
 
 void SavedGames::afterTick()
@@ -212,16 +210,15 @@ void SavedGames::afterTick()
     const int64_t now = services_.clock.monotonicMs();
     if (!tracker_.intervalPassed(now))
         return;
-    const SavedGame game = takeSavedGame(state_);
-    if (tracker_.due(game, now, AutosaveOccasion::Tick))
-        writeAutosave(game, now);
+    if (tracker_.due(play_, now, AutosaveOccasion::Tick))
+        writeAutosave(now);
 }
 
 // Only the text is made here; the writer's thread puts it on disk.
-void SavedGames::writeAutosave(const SavedGame& game, int64_t nowMs)
+void SavedGames::writeAutosave(int64_t nowMs)
 {
-    tracker_.writing(game, nowMs);
-    const std::string text = writeSavedGame(game, state_);
+    tracker_.writing(play_, nowMs);
+    const std::string text = writeSavedGame(play_, catalogue_);
     if (text.size() > kSavedGameMaxBytes)
         return; // the player's own saves say why; an autosave the reader refuses helps no one
     if (!sessionNamed_) {
@@ -241,9 +238,8 @@ void SavedGames::finishWrites()
 bool SavedGames::atExit()
 {
     const int64_t now = services_.clock.monotonicMs();
-    const SavedGame game = takeSavedGame(state_);
-    if (tracker_.due(game, now, AutosaveOccasion::Exit))
-        writeAutosave(game, now);
+    if (tracker_.due(play_, now, AutosaveOccasion::Exit))
+        writeAutosave(now);
     writer_->waitUntilIdle();
     takeOutcomes(true);
     return !exitFailed_;

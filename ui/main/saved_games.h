@@ -28,8 +28,10 @@ class SavedGames : public QObject {
     Q_OBJECT
 
 public:
+    // play: the running game, which a load or a new game replaces whole;
+    // catalogue: the names a save is checked against and written with.
     // window: the parent of every question and message.
-    SavedGames(GameState& state, Services& services, QWidget* window);
+    SavedGames(const GameCatalogue& catalogue, PlayState& play, Services& services, QWidget* window);
     ~SavedGames() override;
 
     // The program's own start: a new game no one has played yet, so nothing is
@@ -77,18 +79,19 @@ private:
     bool saveNative(const QByteArray& path);
     void closeSession();
     void startSession(bool startedByPlayer);
-    void writeAutosave(const SavedGame& game, int64_t nowMs);
+    void writeAutosave(int64_t nowMs);
     void takeOutcomes(bool exiting);
     bool hasUnsavedPlay() const;
     bool replaceAllowed(const QString& path, const QByteArray& native);
     void showFailure(const QString& text);
 
-    GameState& state_;
+    const GameCatalogue& catalogue_;
+    PlayState& play_;
     Services& services_;
     QWidget* window_;
     QByteArray currentFile_;
     // The game as last saved, loaded or begun: F6 asks before play beyond it is replaced.
-    SavedGame kept_;
+    PlayState kept_;
     AutosaveTracker tracker_;
     uint64_t session_ = 0;
     bool sessionNamed_ = false;

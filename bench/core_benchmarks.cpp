@@ -92,7 +92,7 @@ void BM_RestockDraw(benchmark::State& run)
     state.HardDiskOwned[0] = true;
     XorShiftRandom random;
     for (auto _ : run) {
-        vostal::ShopStock stock = vostal::drawRestock(state, random);
+        vostal::ShopStock stock = vostal::drawRestock(state, state, random);
         benchmark::DoNotOptimize(stock);
     }
 }

@@ -97,6 +97,26 @@ QString text(const std::string& s)
 
 constexpr int kCatalogueSizes[] = {13, 77, 25, 12};
 
+// A fixed path by its name in a test's rows, with the state at `level` on it.
+const FixedPath& atLevel(GameState& state, const QString& path, int level)
+{
+    const auto byte = static_cast<uint8_t>(level);
+    if (path == "case") {
+        state.CaseLevel = byte;
+        return kCasePath;
+    }
+    if (path == "floppy") {
+        state.FloppyOwned = level != 0;
+        return kFloppyPath;
+    }
+    if (path == "keyboard") {
+        state.KeyboardLevel = byte;
+        return kKeyboardPath;
+    }
+    state.MouseLevel = byte;
+    return kMousePath;
+}
+
 } // namespace
 
 class TestShopRules : public QObject {
@@ -154,7 +174,7 @@ private slots:
         ReseedWatch random;
         random.script.numbers = {draw}; // every entry draws this number
 
-        const ShopStock stock = drawRestock(state, random);
+        const ShopStock stock = drawRestock(state, state, random);
 
         for (int k = 0; k < 4; ++k) {
             const QList<int> expected = k == category && offered ? QList<int>{index} : QList<int>{};
@@ -207,7 +227,7 @@ private slots:
         }
         ReseedWatch random;
 
-        const ShopStock stock = drawRestock(state, random);
+        const ShopStock stock = drawRestock(state, state, random);
 
         for (int k = 0; k < 4; ++k) {
             const CategoryStock& category = stock[std::size_t(k)];
@@ -281,7 +301,7 @@ private slots:
             random.script.numbers.push_back(0.9f);
         random.script.numbers.insert(random.script.numbers.end(), numbers.begin(), numbers.end());
 
-        const ShopStock stock = drawRestock(state, random);
+        const ShopStock stock = drawRestock(state, state, random);
 
         // The first entry is never offered: too new, owned or at chance 0.
         for (int k = 0; k < 4; ++k) {
@@ -335,7 +355,7 @@ private slots:
     {
         QFETCH(int, price);
         QFETCH(int, sale);
-        QCOMPARE(scsiSalePrice(price), sale);
+        QCOMPARE(resalePrice(price), sale);
     }
 
     // The amount the motherboard button's caption names.
@@ -404,8 +424,8 @@ private slots:
         state.Motherboards[board].Price = price;
         state.MotherboardIndex = static_cast<uint8_t>(owned);
 
-        QCOMPARE(text(motherboardCaption(state, board)), caption);
-        QCOMPARE(motherboardCharge(state, board), charge);
+        QCOMPARE(text(motherboardCaption(state, state, board)), caption);
+        QCOMPARE(motherboardCharge(state, state, board), charge);
     }
 
     void componentCaptionsAreWordingAndAmount_data()
@@ -451,7 +471,7 @@ private slots:
         state.ScsiController.Info = name.toStdString();
         state.ScsiController.Price = 125;
         state.ScsiOwned = owned;
-        QCOMPARE(text(scsiCaption(state)), caption);
+        QCOMPARE(text(scsiCaption(state, state)), caption);
     }
 
     void motherboardDescriptionJoinsThreeLines_data()
@@ -512,7 +532,7 @@ private slots:
         state.Motherboards[4].Name = "Asus P2B";
         state.MotherboardIndex = static_cast<uint8_t>(owned);
         state.Money = money;
-        QCOMPARE(text(vostal::motherboardSentence(state)), sentence);
+        QCOMPARE(text(vostal::motherboardSentence(state, state)), sentence);
     }
 
     // Fixed paths.
@@ -544,20 +564,8 @@ private slots:
         QFETCH(int, level);
         QFETCH(int, seen);
         GameState state = shopState();
-        const auto byte = static_cast<uint8_t>(level);
-        if (path == "case") {
-            state.CaseLevel = byte;
-            QCOMPARE(caseButtonSeen(state), seen);
-        } else if (path == "floppy") {
-            state.FloppyOwned = level != 0;
-            QCOMPARE(floppyButtonSeen(state), seen);
-        } else if (path == "keyboard") {
-            state.KeyboardLevel = byte;
-            QCOMPARE(keyboardButtonSeen(state), seen);
-        } else {
-            state.MouseLevel = byte;
-            QCOMPARE(mouseButtonSeen(state), seen);
-        }
+        const FixedPath& fixed = atLevel(state, path, level);
+        QCOMPARE(seenButton(fixed, state), seen);
     }
 
     void nextPriceFollowsLevel_data()
@@ -590,18 +598,7 @@ private slots:
         QFETCH(bool, hasNext);
         QFETCH(int, price);
         GameState state = shopState();
-        const auto byte = static_cast<uint8_t>(level);
-        std::optional<int32_t> next;
-        if (path == "case") {
-            state.CaseLevel = byte;
-            next = nextCasePrice(state);
-        } else if (path == "keyboard") {
-            state.KeyboardLevel = byte;
-            next = nextKeyboardPrice(state);
-        } else {
-            state.MouseLevel = byte;
-            next = nextMousePrice(state);
-        }
+        const std::optional<int32_t> next = nextPrice(atLevel(state, path, level), state);
         QCOMPARE(next.has_value(), hasNext);
         if (hasNext)
             QCOMPARE(*next, price);
@@ -619,15 +616,15 @@ private slots:
             for (qsizetype i = 0; i < expected.size(); ++i)
                 QTest::addRow("%s %d", path, int(i)) << text(captions[std::size_t(i)]) << expected[i];
         };
-        rows("case", kCaseCaptions,
+        rows("case", pathCaptions(kCasePath),
              {"Купить корпус AT за $18", "Апгрейд корпуса на ATX за $22", "Апгрейд корпуса на ATX 2.03 за $35",
               "Апгрейд корпуса на Full Tower за $70", "У вас уже есть корпус Full Tower"});
-        rows("floppy", kFloppyCaptions, {"Купить флоппи-дисковод за $15", "Продать флоппи-дисковод за $13"});
-        rows("keyboard", kKeyboardCaptions,
+        rows("floppy", pathCaptions(kFloppyPath), {"Купить флоппи-дисковод за $15", "Продать флоппи-дисковод за $13"});
+        rows("keyboard", pathCaptions(kKeyboardPath),
              {"Купить клавиатуру б/у за $2", "Апгрейд на клавиатуру Turbo-Plus за $5",
               "Апгрейд на беспроводную клавиатуру за $36", "Апгрейд на профессиональную гарнитуру за $32",
               "Апгрейд на Genius за $5", "Купить микрофон за $4"});
-        rows("mouse", kMouseCaptions,
+        rows("mouse", pathCaptions(kMousePath),
              {"Купить мышь Key Mouse за $3", "Апгрейд на мышь Genius NetScroll+ за $4",
               "Апгрейд на Genius NetScroll Optical за $5", "Апгрейд на беспроводную NetScroll Wireless за $10",
               "Апгрейд на беспроводную NetScroll Wireless за $10", "Апгрейд на Genius NetScroll Optical за $5",
@@ -658,15 +655,15 @@ private slots:
         QFETCH(QString, row);
         GameState state = shopState();
         state.CaseLevel = static_cast<uint8_t>(level);
-        QCOMPARE(text(vostal::caseStatusRow(state)), row);
+        QCOMPARE(text(statusRow(kCasePath, state).value()), row);
     }
 
     void floppyStatusRow()
     {
         GameState state = shopState();
-        QCOMPARE(text(vostal::floppyStatusRow(state)), QString("Нет FDD"));
+        QCOMPARE(text(statusRow(kFloppyPath, state).value()), QString("Нет FDD"));
         state.FloppyOwned = true;
-        QCOMPARE(text(vostal::floppyStatusRow(state)), QString("FDD Sony"));
+        QCOMPARE(text(statusRow(kFloppyPath, state).value()), QString("FDD Sony"));
     }
 
     void inputDeviceRows_data()
@@ -691,8 +688,10 @@ private slots:
         state.KeyboardLevel = static_cast<uint8_t>(keyboard);
         state.MouseLevel = static_cast<uint8_t>(mouse);
         QStringList shown;
-        for (const std::string& row : vostal::inputDeviceRows(state))
-            shown << text(row);
+        for (const FixedPath* path : {&kKeyboardPath, &kMousePath}) {
+            if (const std::optional<std::string> row = statusRow(*path, state))
+                shown << text(*row);
+        }
         QCOMPARE(shown, rows);
     }
 
@@ -723,7 +722,7 @@ private slots:
         entryOf(state, category, index).Price = 125;
         state.Money = money;
 
-        QCOMPARE(buyComponent(state, category, index), bought);
+        QCOMPARE(buyComponent(state, state, category, index), bought);
 
         QCOMPARE(state.Money, moneyAfter);
         QCOMPARE(ownedFlag(state, category, index), bought);
@@ -755,7 +754,7 @@ private slots:
         ownedFlag(state, 0, 5) = true; // another owned entry stays owned
         state.Money = money;
 
-        sellComponent(state, category, index);
+        sellComponent(state, state, category, index);
 
         QCOMPARE(state.Money, moneyAfter);
         QVERIFY(!ownedFlag(state, category, index));
@@ -795,7 +794,7 @@ private slots:
         state.MotherboardIndex = static_cast<uint8_t>(owned);
         state.Money = money;
 
-        QCOMPARE(takeMotherboard(state, 9), taken);
+        QCOMPARE(takeMotherboard(state, state, 9), taken);
 
         QCOMPARE(state.Money, moneyAfter);
         QCOMPARE(int(state.MotherboardIndex), taken ? 9 : owned);
@@ -829,11 +828,16 @@ private slots:
         QFETCH(int, finalLevel);
         GameState state = shopState();
         state.Money = money;
-        bool (*press)(GameState&) = path == "case" ? buyNextCase : path == "keyboard" ? buyNextKeyboard : buyNextMouse;
-        uint8_t& level = path == "case" ? state.CaseLevel : path == "keyboard" ? state.KeyboardLevel : state.MouseLevel;
+        const FixedPath& fixed = atLevel(state, path, 0);
+        // The button the player sees is the one pressed.
+        const auto press = [&] {
+            return pressPathButton(state, fixed, seenButton(fixed, state)) == PathPress::Traded;
+        };
+        const uint8_t& level =
+            path == "case" ? state.CaseLevel : path == "keyboard" ? state.KeyboardLevel : state.MouseLevel;
 
         QList<int> moneyAfter;
-        for (int step = 0; step < 10 && press(state); ++step) {
+        for (int step = 0; step < 10 && press(); ++step) {
             moneyAfter << state.Money;
             QCOMPARE(int(level), step + 1);
         }
@@ -841,7 +845,7 @@ private slots:
         QCOMPARE(moneyAfter, moneyAfterEachStep);
         QCOMPARE(int(level), finalLevel);
         const int32_t before = state.Money;
-        QVERIFY(!press(state));
+        QVERIFY(!press());
         QCOMPARE(state.Money, before);
         QCOMPARE(int(level), finalLevel);
     }
@@ -876,7 +880,7 @@ private slots:
         state.FloppyOwned = owned;
         state.Money = money;
 
-        QCOMPARE(sell ? sellFloppy(state) : buyFloppy(state), done);
+        QCOMPARE(pressPathButton(state, kFloppyPath, sell ? 1 : 0) == PathPress::Traded, done);
 
         QCOMPARE(state.FloppyOwned, ownedAfter);
         QCOMPARE(state.Money, moneyAfter);
@@ -886,8 +890,8 @@ private slots:
     {
         GameState state = shopState();
         state.Money = 100;
-        QVERIFY(buyFloppy(state));
-        QVERIFY(sellFloppy(state));
+        QVERIFY(pressPathButton(state, kFloppyPath, 0) == PathPress::Traded);
+        QVERIFY(pressPathButton(state, kFloppyPath, 1) == PathPress::Traded);
         QCOMPARE(state.Money, 98);
         QVERIFY(!state.FloppyOwned);
     }
@@ -923,7 +927,7 @@ private slots:
         state.ScsiOwned = owned;
         state.Money = money;
 
-        QCOMPARE(pressScsi(state), done);
+        QCOMPARE(pressScsi(state, state), done);
 
         QCOMPARE(state.ScsiOwned, ownedAfter);
         QCOMPARE(state.Money, moneyAfter);

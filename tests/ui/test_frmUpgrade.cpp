@@ -62,7 +62,7 @@ struct ShopFixture {
 
     frmUpgrade& open()
     {
-        shop = std::make_unique<frmUpgrade>(game.state, game.fakes.services, window);
+        shop = std::make_unique<frmUpgrade>(game.state, game.state, game.fakes.services, window);
         QObject::connect(shop.get(), &frmUpgrade::moneyChanged, &window, &frmComp::writeMoneyRow);
         shop->show();
         shop->activateWindow();

@@ -201,11 +201,6 @@ std::string fixedStepCaption(const FixedStep& step)
     return std::string(step.offer) + " за $" + amountText(step.price);
 }
 
-int pathButtonCount(const FixedPath& path)
-{
-    return int(path.parts.size()) + (path.end == PathEnd::LastStepGreyed ? 0 : 1);
-}
-
 std::vector<std::string> pathCaptions(const FixedPath& path)
 {
     std::vector<std::string> captions;

@@ -212,8 +212,16 @@ inline constexpr FixedPath kMousePath = {
 std::string fixedStepCaption(const FixedStep& step);
 // Every button's caption, by index: the parts' steps, the end button, the idle copies.
 std::vector<std::string> pathCaptions(const FixedPath& path);
-// How many buttons take part in the path, the idle copies left out.
-int pathButtonCount(const FixedPath& path);
+// How many buttons take part in the path, the idle copies left out; how many
+// the array has, idle copies and all.
+constexpr int pathButtonCount(const FixedPath& path)
+{
+    return int(path.parts.size()) + (path.end == PathEnd::LastStepGreyed ? 0 : 1);
+}
+constexpr int pathArraySize(const FixedPath& path)
+{
+    return pathButtonCount(path) + int(path.idleCopies.size());
+}
 
 // How many of the path's parts the player owns.
 int pathLevel(const FixedPath& path, const PlayState& play);

@@ -125,6 +125,47 @@ class TestShopRules : public QObject {
 private slots:
     // Restock.
 
+    // Categories 0..3 have the catalogues, the four other pages none.
+    void categoriesReachTheirCatalogues_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("heading");
+
+        QTest::newRow("monitors") << 0 << 13 << 1 << "Ваши мониторы";
+        QTest::newRow("processors") << 1 << 77 << 4 << "Ваши процессоры";
+        QTest::newRow("memory modules") << 2 << 25 << 5 << "Ваши модули памяти";
+        QTest::newRow("hard disks") << 3 << 12 << 6 << "Ваши жёсткие диски";
+        QTest::newRow("video adapters") << 4 << 0 << 7 << "Ваши видеоадаптеры";
+        QTest::newRow("sound cards") << 5 << 0 << 8 << "Ваши звуковые карты";
+        QTest::newRow("network") << 6 << 0 << 9 << "Ваше сетевое оборудование";
+        QTest::newRow("CD drives") << 7 << 0 << 10 << "Ваши компакт-дисководы";
+    }
+
+    void categoriesReachTheirCatalogues()
+    {
+        QFETCH(int, category);
+        QFETCH(int, size);
+        QFETCH(int, tab);
+        QFETCH(QString, heading);
+        GameState state;
+        const ShopCategory& shown = kShopCategories[std::size_t(category)];
+        QCOMPARE(shown.tab, tab);
+        QCOMPARE(QString::fromUtf8(shown.ownedHeading), heading);
+        QCOMPARE(qsizetype(categoryCatalogue(state, category).size()), qsizetype(size));
+        if (size > 0) {
+            // The very entries and flags of the game state, first and last.
+            for (long index : {0L, long(size - 1)}) {
+                QCOMPARE(&catalogueEntry(state, category, index), &entryOf(state, category, index));
+                ownedFlag(state, category, index) = true;
+                QVERIFY(isOwned(state, category, index));
+            }
+        }
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, catalogueEntry(state, category, size));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, isOwned(state, category, -1));
+    }
+
     void restockOffersByChanceAndYear_data()
     {
         QTest::addColumn<int>("category");
@@ -636,6 +677,89 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, expected);
         QCOMPARE(caption, expected);
+    }
+
+    // What a press of each kind of button does, whatever the path: only the
+    // step due trades; the case's last button and the microphone page's
+    // copies trade nothing, each in its own way.
+    void pathButtonPress_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("money");
+        QTest::addColumn<int>("outcome"); // PathPress
+        QTest::addColumn<int>("levelAfter");
+        QTest::addColumn<int>("moneyAfter");
+
+        const int traded = int(PathPress::Traded), refused = int(PathPress::Refused);
+        const int idle = int(PathPress::Idle), ignored = int(PathPress::Ignored);
+        QTest::newRow("case, the step due") << "case" << 1 << 1 << 22 << traded << 2 << 0;
+        QTest::newRow("case, a step ahead") << "case" << 0 << 1 << 1000 << refused << 0 << 1000;
+        QTest::newRow("case, a step behind") << "case" << 2 << 1 << 1000 << refused << 2 << 1000;
+        QTest::newRow("case, Full Tower owned, its button") << "case" << 4 << 4 << 1000 << ignored << 4 << 1000;
+        QTest::newRow("case, the owned button before the end") << "case" << 2 << 4 << 1000 << ignored << 2 << 1000;
+        QTest::newRow("floppy, bought") << "floppy" << 0 << 0 << 15 << traded << 1 << 0;
+        QTest::newRow("floppy, sold back") << "floppy" << 1 << 1 << 0 << traded << 0 << 13;
+        QTest::newRow("floppy, sold while none") << "floppy" << 0 << 1 << 100 << refused << 0 << 100;
+        QTest::newRow("keyboard, the last step again") << "keyboard" << 3 << 2 << 1000 << refused << 3 << 1000;
+        QTest::newRow("keyboard, first microphone copy") << "keyboard" << 0 << 3 << 1000 << idle << 0 << 1000;
+        QTest::newRow("keyboard, \"Купить микрофон за $4\"") << "keyboard" << 0 << 5 << 1000 << idle << 0 << 1000;
+        QTest::newRow("mouse, the last step") << "mouse" << 3 << 3 << 10 << traded << 4 << 0;
+        QTest::newRow("mouse, first microphone page copy") << "mouse" << 0 << 4 << 1000 << idle << 0 << 1000;
+        QTest::newRow("mouse, \"Купить мышь Key Mouse за $3\" there") << "mouse" << 0 << 7 << 1000 << idle << 0 << 1000;
+    }
+
+    void pathButtonPress()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, level);
+        QFETCH(int, button);
+        QFETCH(int, money);
+        QFETCH(int, outcome);
+        QFETCH(int, levelAfter);
+        QFETCH(int, moneyAfter);
+        GameState state = shopState();
+        state.Money = money;
+        const FixedPath& fixed = atLevel(state, path, level);
+
+        QCOMPARE(int(pressPathButton(state, fixed, button)), outcome);
+
+        QCOMPARE(pathLevel(fixed, state), levelAfter);
+        QCOMPARE(state.Money, moneyAfter);
+    }
+
+    // Whether the button a path shows can be pressed: a part's with the money
+    // for it; a sale or "you have it" always; a complete path's last step never.
+    void seenButtonEnabled_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("money");
+        QTest::addColumn<bool>("enabled");
+
+        QTest::newRow("AT case at 18") << "case" << 0 << 18 << true;
+        QTest::newRow("AT case at 17") << "case" << 0 << 17 << false;
+        QTest::newRow("Full Tower at 70") << "case" << 3 << 70 << true;
+        QTest::newRow("Full Tower at 69") << "case" << 3 << 69 << false;
+        QTest::newRow("case complete, no money") << "case" << 4 << 0 << true;
+        QTest::newRow("floppy at 15") << "floppy" << 0 << 15 << true;
+        QTest::newRow("floppy at 14") << "floppy" << 0 << 14 << false;
+        QTest::newRow("floppy owned, sold with no money") << "floppy" << 1 << 0 << true;
+        QTest::newRow("wireless keyboard at 36") << "keyboard" << 2 << 36 << true;
+        QTest::newRow("keyboard complete, plenty") << "keyboard" << 3 << 1000 << false;
+        QTest::newRow("mouse complete, plenty") << "mouse" << 4 << 1000 << false;
+    }
+
+    void seenButtonEnabled()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, level);
+        QFETCH(int, money);
+        QFETCH(bool, enabled);
+        GameState state = shopState();
+        state.Money = money;
+        QCOMPARE(vostal::seenButtonEnabled(atLevel(state, path, level), state), enabled);
     }
 
     void caseStatusRow_data()

@@ -300,7 +300,7 @@ void frmUpgrade::buildWindow()
     }
     for (int k = 0; k < kShopCategoryCount; ++k)
         buildComponentPage(k);
-    buildCasePage();
+    buildScsiBox();
     buildMotherboardPage(0);
     buildMotherboardPage(1);
     buildFixedPaths();
@@ -347,8 +347,9 @@ void frmUpgrade::buildComponentPage(int k)
     connect(Command4[k], &QPushButton::clicked, this, [this, k] { Command4_Click(k); });
 }
 
-// The SCSI controller's box; the case and floppy buttons come with the fixed paths.
-void frmUpgrade::buildCasePage()
+// The SCSI controller's box on the case page; the case and floppy buttons come
+// with the fixed paths.
+void frmUpgrade::buildScsiBox()
 {
     QWidget* page = Upgrade[2];
     Frame1 = new QGroupBox(QString::fromUtf8(layout::kFrame1Caption), page);
@@ -433,11 +434,13 @@ void frmUpgrade::buildFixedPaths()
     }
     const auto span = [](auto& buttons) { return std::span<QPushButton*>(buttons.begin(), buttons.end()); };
     paths_ = {{
-        {&kCasePath, buildPathButtons(span(Command1), 0, kCasePath, layout::kCommand1), List1},
-        {&kFloppyPath, buildPathButtons(span(Command2), 1, kFloppyPath, layout::kCommand2), List1},
-        {&kKeyboardPath, buildPathButtons(span(Command6), 2, kKeyboardPath, layout::kCommand6), List5[0]},
-        {&kMousePath, buildPathButtons(span(Command7), 3, kMousePath, layout::kCommand7), List5[0]},
+        {&kCasePath, span(Command1), &layout::kCommand1, List1},
+        {&kFloppyPath, span(Command2), &layout::kCommand2, List1},
+        {&kKeyboardPath, span(Command6), &layout::kCommand6, List5[0]},
+        {&kMousePath, span(Command7), &layout::kCommand7, List5[0]},
     }};
+    for (int path = 0; path < int(paths_.size()); ++path)
+        buildPathButtons(path);
     stack(Upgrade[2], layout::kPage2Stacking);
     stack(Upgrade[11], layout::kPage11Stacking);
     stack(Upgrade[13], layout::kPage13Stacking);
@@ -448,17 +451,28 @@ void frmUpgrade::buildFixedPaths()
 
 // A path's buttons at their shared place: its own on its page, the idle
 // copies on the microphone page. Each press goes to the one path handler.
-std::span<QPushButton*> frmUpgrade::buildPathButtons(std::span<QPushButton*> buttons, int path, const FixedPath& rules,
-                                                     const layout::PathButtons& place)
+void frmUpgrade::buildPathButtons(int path)
 {
-    const std::vector<std::string> captions = pathCaptions(rules);
-    Q_ASSERT(captions.size() == buttons.size());
-    for (int i = 0; i < int(buttons.size()); ++i) {
-        QWidget* page = Upgrade[i < pathButtonCount(rules) ? place.tab : layout::kIdleCopiesTab];
-        buttons[std::size_t(i)] = makeButton(page, indexed(place.name, i), text(captions[std::size_t(i)]), place.place);
-        connect(buttons[std::size_t(i)], &QPushButton::clicked, this, [this, path, i] { PathButton_Click(path, i); });
+    const PathControls& built = paths_[std::size_t(path)];
+    const std::vector<std::string> captions = pathCaptions(*built.path);
+    for (int i = 0; i < int(built.buttons.size()); ++i) {
+        QWidget* page = Upgrade[i < pathButtonCount(*built.path) ? built.place->tab : layout::kIdleCopiesTab];
+        QPushButton*& button = built.buttons[std::size_t(i)];
+        button = makeButton(page, indexed(built.place->name, i), text(captions[std::size_t(i)]), built.place->place);
+        connect(button, &QPushButton::clicked, this, [this, path, i] { PathButton_Click(path, i); });
     }
-    return buttons;
+}
+
+// The lists the fixed paths write their status rows in, each once, in the
+// order of the paths.
+QList<QListWidget*> frmUpgrade::statusLists() const
+{
+    QList<QListWidget*> lists;
+    for (const PathControls& shown : paths_) {
+        if (!lists.contains(shown.statusList))
+            lists << shown.statusList;
+    }
+    return lists;
 }
 
 // Each path shows the button of its next step, enabled as the money allows,
@@ -470,7 +484,7 @@ void frmUpgrade::showPaths()
         shown.buttons[seen]->setEnabled(seenButtonEnabled(*shown.path, play_));
         showOnly(shown.buttons.first(std::size_t(pathButtonCount(*shown.path))), seen);
     }
-    for (QListWidget* list : {List1, List5[0]}) {
+    for (QListWidget* list : statusLists()) {
         QList<ShownRow> rows;
         for (const PathControls& shown : paths_) {
             const std::optional<std::string> row = statusRow(*shown.path, play_);
@@ -567,12 +581,14 @@ void frmUpgrade::showMoney()
     const QString money = QStringLiteral("Деньги: ") + text(moneyRowText(play_.Money));
     describe(this, money);
     describe(TabStrip1, money);
-    describe(List1, money + greyedButtons(Upgrade[2]));
-    describe(List5[0], money + greyedButtons(Upgrade[11]));
+    const QList<QListWidget*> statuses = statusLists();
+    for (QListWidget* status : statuses)
+        describe(status, money + greyedButtons(status->parentWidget()));
     for (QWidget* page : Upgrade) {
         for (QWidget* control : page->findChildren<QWidget*>()) {
-            const bool trades = qobject_cast<QAbstractButton*>(control) || qobject_cast<QListWidget*>(control);
-            if (trades && control != List1 && control != List5[0])
+            auto* list = qobject_cast<QListWidget*>(control);
+            const bool trades = qobject_cast<QAbstractButton*>(control) || list;
+            if (trades && !statuses.contains(list))
                 describe(control, money);
         }
     }

@@ -83,8 +83,8 @@ public:
     QPushButton* Command8 = nullptr;
     QLabel* Image1 = nullptr;
     BoundedArray<QLabel*, 0, 1> Label4{};
-    BoundedArray<QPushButton*, 0, 4> Command1{};
-    BoundedArray<QPushButton*, 0, 1> Command2{};
+    BoundedArray<QPushButton*, 0, pathArraySize(kCasePath) - 1> Command1{};
+    BoundedArray<QPushButton*, 0, pathArraySize(kFloppyPath) - 1> Command2{};
     QListWidget* List1 = nullptr;
 
     BoundedArray<QLabel*, 0, 1> Label3{};
@@ -92,27 +92,28 @@ public:
     BoundedArray<QPushButton*, 0, 1> Command5{};
     BoundedArray<QPlainTextEdit*, 0, 1> Text2{};
 
-    BoundedArray<QPushButton*, 0, 5> Command6{};
-    BoundedArray<QPushButton*, 0, 7> Command7{};
+    BoundedArray<QPushButton*, 0, pathArraySize(kKeyboardPath) - 1> Command6{};
+    BoundedArray<QPushButton*, 0, pathArraySize(kMousePath) - 1> Command7{};
     BoundedArray<QListWidget*, 0, 1> List5{};
 
 private:
     // A fixed path as the window shows it: the rules' table, its button array
-    // (the path's own buttons, then its idle copies) and the list its status
-    // row stands in.
+    // (the path's own buttons, then its idle copies), where they stand, and
+    // the list its status row stands in.
     struct PathControls {
         const FixedPath* path;
         std::span<QPushButton*> buttons;
+        const upgrade_layout::PathButtons* place;
         QListWidget* statusList;
     };
 
     void buildWindow();
     void buildComponentPage(int k);
-    void buildCasePage();
+    void buildScsiBox();
     void buildMotherboardPage(int index);
     void buildFixedPaths();
-    std::span<QPushButton*> buildPathButtons(std::span<QPushButton*> buttons, int path, const FixedPath& rules,
-                                             const upgrade_layout::PathButtons& place);
+    void buildPathButtons(int path);
+    QList<QListWidget*> statusLists() const;
     void showPaths();
     void focusFirstUsable(std::initializer_list<QWidget*> candidates);
     void orderTabStops();

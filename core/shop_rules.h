@@ -16,9 +16,8 @@
 
 namespace vostal {
 
-// The shop's component categories, k = 0..7, one page each. Where a category's
-// goods stand in the game state: its catalogue, and the player's owned flag of
-// each entry.
+// Where a category's goods stand in the game state: its catalogue, and the
+// player's owned flag of each entry (kGoodsIn makes one for a pair of members).
 struct CategoryGoods {
     std::span<const GoodsItem> (*catalogue)(const GameCatalogue&);
     std::span<const bool> (*owned)(const PlayState&);
@@ -34,6 +33,8 @@ inline constexpr CategoryGoods kGoodsIn = {
     [](PlayState& play) { return std::span<bool>((play.*Owned).begin(), (play.*Owned).end()); },
 };
 
+// The shop's component categories, k = 0..7, one page each: the table the
+// window and the rules both read.
 struct ShopCategory {
     int tab;                    // the shop's tab that shows its page
     const char* ownedHeading;   // over the player's own list

@@ -55,11 +55,8 @@ public:
 
     ui::Services& services() { return services_; }
 
-    // One object while the shop's window still takes both halves so; the rest
-    // of the game reaches them as catalogue and play.
-    GameState state;
-    GameCatalogue& catalogue = state;
-    PlayState& play = state;
+    GameCatalogue catalogue;
+    PlayState play;
     std::unique_ptr<ui::frmComp> window;
 
 private:

@@ -130,15 +130,15 @@ BENCHMARK_CAPTURE(BM_ReadShippedCatalogue, windows1251, true);
 // The shipped catalogue, a few parts owned, the opening year.
 void BM_RestockDraw(benchmark::State& run)
 {
-    // The shop's rules take the catalogue and the play in one object.
-    vostal::GameState state{shippedCatalogue(), openingPlay()};
-    state.MonitorOwned[0] = true;
-    state.ProcessorOwned[3] = true;
-    state.MemoryOwned[1] = true;
-    state.HardDiskOwned[0] = true;
+    const vostal::GameCatalogue catalogue = shippedCatalogue();
+    vostal::PlayState play = openingPlay();
+    play.MonitorOwned[0] = true;
+    play.ProcessorOwned[3] = true;
+    play.MemoryOwned[1] = true;
+    play.HardDiskOwned[0] = true;
     XorShiftRandom random;
     for (auto _ : run) {
-        vostal::ShopStock stock = vostal::drawRestock(state, random);
+        vostal::ShopStock stock = vostal::drawRestock(catalogue, play, random);
         benchmark::DoNotOptimize(stock);
     }
 }

@@ -131,7 +131,7 @@ int main(int argc, char* argv[])
     game.window->show();
 
     const auto shop = [&] {
-        return std::make_unique<vostal::ui::frmUpgrade>(game.state, game.services(), *game.window);
+        return std::make_unique<vostal::ui::frmUpgrade>(game.catalogue, game.play, game.services(), *game.window);
     };
     const auto bare = [&] { return bareDialog(game.window.get()); };
     // One of each first, so fonts and styles are loaded before anything counts.

@@ -81,8 +81,4 @@ struct PlayState {
     bool operator==(const PlayState&) const = default;
 };
 
-// Both halves in one object: only the shop's rules and window still take them
-// so, until they take each half as the rest of the game does.
-struct GameState : GameCatalogue, PlayState {};
-
 } // namespace vostal

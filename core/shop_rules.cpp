@@ -1,5 +1,6 @@
 #include "shop_rules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -9,22 +10,27 @@ namespace vostal {
 
 namespace {
 
-// Calls f with the catalogue and owned flags of a category.
-template <typename State, typename F>
-decltype(auto) withCategory(State& state, int category, F&& f)
+// The category's goods, for a category the shop has; an entry's index checked
+// against its catalogue, as a bounded array would.
+const CategoryGoods* goodsOf(int category)
 {
-    switch (category) {
-    case 0: return f(state.Monitors, state.MonitorOwned);
-    case 1: return f(state.Processors, state.ProcessorOwned);
-    case 2: return f(state.MemoryModules, state.MemoryOwned);
-    case 3: return f(state.HardDisks, state.HardDiskOwned);
-    }
-    throw std::out_of_range("no catalogue for shop category " + std::to_string(category));
+    if (category < 0 || category >= kShopCategoryCount)
+        throw std::out_of_range("no shop category " + std::to_string(category));
+    return kShopCategories[std::size_t(category)].goods;
 }
 
-void setOwned(GameState& state, int category, long index, bool owned)
+std::size_t checkedEntry(std::size_t size, int category, long index)
 {
-    withCategory(state, category, [&](auto&, auto& flags) { flags[index] = owned; });
+    if (index < 0 || std::size_t(index) >= size)
+        throw std::out_of_range("no entry " + std::to_string(index) + " in shop category " + std::to_string(category));
+    return std::size_t(index);
+}
+
+void setOwned(PlayState& play, int category, long index, bool owned)
+{
+    const CategoryGoods* goods = goodsOf(category);
+    const std::span<bool> flags = goods ? goods->ownedToChange(play) : std::span<bool>();
+    flags[checkedEntry(flags.size(), category, index)] = owned;
 }
 
 std::string amountText(long long amount)
@@ -43,71 +49,69 @@ int32_t clampedMoney(int64_t amount)
 }
 
 // Spends an amount if Money covers it.
-bool charge(GameState& state, int32_t amount)
+bool charge(PlayState& play, int32_t amount)
 {
-    if (state.Money < amount)
+    if (play.Money < amount)
         return false;
-    state.Money = clampedMoney(int64_t{state.Money} - amount);
+    play.Money = clampedMoney(int64_t{play.Money} - amount);
     return true;
 }
 
-void credit(GameState& state, int32_t amount)
+void credit(PlayState& play, int32_t amount)
 {
-    state.Money = clampedMoney(int64_t{state.Money} + amount);
+    play.Money = clampedMoney(int64_t{play.Money} + amount);
 }
 
 } // namespace
 
-const GoodsItem& catalogueEntry(const GameState& state, int category, long index)
+std::span<const GoodsItem> categoryCatalogue(const GameCatalogue& catalogue, int category)
 {
-    return withCategory(state, category,
-                        [&](const auto& items, const auto&) -> const GoodsItem& { return items[index]; });
+    const CategoryGoods* goods = goodsOf(category);
+    return goods ? goods->catalogue(catalogue) : std::span<const GoodsItem>();
 }
 
-long catalogueSize(int category)
+const GoodsItem& catalogueEntry(const GameCatalogue& catalogue, int category, long index)
 {
-    switch (category) {
-    case 0: return static_cast<long>(decltype(GameState::Monitors)::count);
-    case 1: return static_cast<long>(decltype(GameState::Processors)::count);
-    case 2: return static_cast<long>(decltype(GameState::MemoryModules)::count);
-    case 3: return static_cast<long>(decltype(GameState::HardDisks)::count);
-    }
-    return 0;
+    const std::span<const GoodsItem> items = categoryCatalogue(catalogue, category);
+    return items[checkedEntry(items.size(), category, index)];
 }
 
-bool isOwned(const GameState& state, int category, long index)
+bool isOwned(const PlayState& play, int category, long index)
 {
-    return withCategory(state, category, [&](const auto&, const auto& flags) { return bool(flags[index]); });
+    const CategoryGoods* goods = goodsOf(category);
+    const std::span<const bool> flags = goods ? goods->owned(play) : std::span<const bool>();
+    return flags[checkedEntry(flags.size(), category, index)];
 }
 
-ShopStock drawRestock(const GameState& state, RandomSource& random)
+ShopStock drawRestock(const GameCatalogue& catalogue, const PlayState& play, RandomSource& random)
 {
     random.reseedFromTimeOfDay();
     ShopStock stock;
-    for (int k = 0; k < kCatalogueCategories; ++k) {
-        for (long i = 0; i < catalogueSize(k); ++i) {
-            if (isOwned(state, k, i)) {
+    for (int k = 0; k < kShopCategoryCount; ++k) {
+        const std::span<const GoodsItem> items = categoryCatalogue(catalogue, k);
+        for (long i = 0; i < long(items.size()); ++i) {
+            if (isOwned(play, k, i)) {
                 stock[std::size_t(k)].owned.push_back(i);
                 continue;
             }
             const float draw = random.nextUniform();
-            const GoodsItem& entry = catalogueEntry(state, k, i);
-            if (static_cast<float>(entry.Chance) > draw && state.Time.GameYear >= entry.MinYear)
+            const GoodsItem& entry = items[std::size_t(i)];
+            if (static_cast<float>(entry.Chance) > draw && play.Time.GameYear >= entry.MinYear)
                 stock[std::size_t(k)].offered.push_back(i);
         }
     }
     return stock;
 }
 
-int32_t salePrice(long index, int32_t price)
-{
-    return index == 0 ? price : scsiSalePrice(price);
-}
-
-int32_t scsiSalePrice(int32_t price)
+int32_t resalePrice(int32_t price)
 {
     // In 64 bits: nine times a large price does not fit 32.
     return static_cast<int32_t>(int64_t{price} * 9 / 10);
+}
+
+int32_t salePrice(long index, int32_t price)
+{
+    return index == 0 ? price : resalePrice(price);
 }
 
 double captionAmount(const std::string& caption)
@@ -145,30 +149,32 @@ std::string componentSellCaption(int32_t amount)
     return "Продать за $" + amountText(amount);
 }
 
-std::string scsiCaption(const GameState& state)
+std::string scsiCaption(const GameCatalogue& catalogue, const PlayState& play)
 {
-    if (state.ScsiOwned)
-        return "Продать " + state.ScsiName() + " за $" + amountText(scsiSalePrice(state.ScsiPrice()));
-    return "Купить " + state.ScsiName() + " за $" + amountText(state.ScsiPrice());
+    if (play.ScsiOwned)
+        return "Продать " + catalogue.ScsiName() + " за $" + amountText(resalePrice(catalogue.ScsiPrice()));
+    return "Купить " + catalogue.ScsiName() + " за $" + amountText(catalogue.ScsiPrice());
 }
 
-std::string motherboardCaption(const GameState& state, long board)
+std::string scsiOwnedText(const GameCatalogue& catalogue)
 {
-    const int32_t price = state.Motherboards[board].Price;
-    if (state.MotherboardIndex == 0)
-        return componentBuyCaption(price);
-    const int32_t owned = state.Motherboards[state.MotherboardIndex].Price;
-    if (price > owned)
-        return "Апгрейд за $" + amountText(motherboardCharge(state, board));
-    return "Обмен";
+    return "У вас есть контроллер Mylex AcceleRAID: \r" + catalogue.ScsiInfo();
 }
 
-int32_t motherboardCharge(const GameState& state, long board)
+std::string motherboardCaption(const GameCatalogue& catalogue, const PlayState& play, long board)
 {
-    const int32_t price = state.Motherboards[board].Price;
-    if (state.MotherboardIndex == 0)
+    if (play.MotherboardIndex == 0)
+        return componentBuyCaption(catalogue.Motherboards[board].Price);
+    const int32_t charge = motherboardCharge(catalogue, play, board);
+    return charge > 0 ? "Апгрейд за $" + amountText(charge) : "Обмен";
+}
+
+int32_t motherboardCharge(const GameCatalogue& catalogue, const PlayState& play, long board)
+{
+    const int32_t price = catalogue.Motherboards[board].Price;
+    if (play.MotherboardIndex == 0)
         return price;
-    const int32_t owned = state.Motherboards[state.MotherboardIndex].Price;
+    const int32_t owned = catalogue.Motherboards[play.MotherboardIndex].Price;
     if (price > owned) {
         const int64_t difference = int64_t{price} - owned;
         return difference > INT32_MAX ? INT32_MAX : static_cast<int32_t>(difference);
@@ -181,11 +187,11 @@ std::string motherboardDescription(const GoodsItem& board)
     return board.Info + "\r\n" + board.Info2 + "\r\n" + board.Info3;
 }
 
-std::string motherboardSentence(const GameState& state)
+std::string motherboardSentence(const GameCatalogue& catalogue, const PlayState& play)
 {
-    if (state.MotherboardIndex != 0)
-        return "У вас материнская плата " + state.Motherboards[state.MotherboardIndex].Name + ".";
-    if (state.Money >= 10)
+    if (play.MotherboardIndex != 0)
+        return "У вас материнская плата " + catalogue.Motherboards[play.MotherboardIndex].Name + ".";
+    if (play.Money >= 10)
         return "Сейчас у вас нет материнской платы, но вы можете купить её:";
     return "У вас нет материнской платы и вы не можете купить её.";
 }
@@ -195,175 +201,127 @@ std::string fixedStepCaption(const FixedStep& step)
     return std::string(step.offer) + " за $" + amountText(step.price);
 }
 
-const std::array<std::string, kCaseSteps> kCaseCaptions = {
-    fixedStepCaption(kCaseParts[0].step), fixedStepCaption(kCaseParts[1].step), fixedStepCaption(kCaseParts[2].step),
-    fixedStepCaption(kCaseParts[3].step), "У вас уже есть корпус Full Tower",
-};
-
-const std::array<std::string, 2> kFloppyCaptions = {
-    fixedStepCaption(kFloppyPurchase),
-    fixedStepCaption(kFloppySale),
-};
-
-const std::array<std::string, 6> kKeyboardCaptions = {
-    fixedStepCaption(kKeyboardParts[0].step), fixedStepCaption(kKeyboardParts[1].step),
-    fixedStepCaption(kKeyboardParts[2].step), fixedStepCaption(kMicrophoneSteps[0]),
-    fixedStepCaption(kMicrophoneSteps[1]),    fixedStepCaption(kMicrophoneSteps[2]),
-};
-
-const std::array<std::string, 8> kMouseCaptions = {
-    fixedStepCaption(kMouseParts[0].step), fixedStepCaption(kMouseParts[1].step), fixedStepCaption(kMouseParts[2].step),
-    fixedStepCaption(kMouseParts[3].step), fixedStepCaption(kMouseParts[3].step), fixedStepCaption(kMouseParts[2].step),
-    fixedStepCaption(kMouseParts[1].step), fixedStepCaption(kMouseParts[0].step),
-};
-
-int caseButtonSeen(const GameState& state)
+std::vector<std::string> pathCaptions(const FixedPath& path)
 {
-    return state.CaseLevel < kCaseSteps ? state.CaseLevel : kCaseSteps - 1;
+    std::vector<std::string> captions;
+    for (const FixedPart& part : path.parts)
+        captions.push_back(fixedStepCaption(part.step));
+    if (path.end == PathEnd::OwnedButton)
+        captions.push_back(path.endStep.offer);
+    if (path.end == PathEnd::SaleButton)
+        captions.push_back(fixedStepCaption(path.endStep));
+    for (const FixedStep& copy : path.idleCopies)
+        captions.push_back(fixedStepCaption(copy));
+    return captions;
 }
 
-int floppyButtonSeen(const GameState& state)
+// A level the game state could not have reached counts as the nearest one.
+int pathLevel(const FixedPath& path, const PlayState& play)
 {
-    return state.FloppyOwned ? 1 : 0;
-}
-
-// A complete path keeps showing its last step's button.
-int keyboardButtonSeen(const GameState& state)
-{
-    return state.KeyboardLevel < kKeyboardSteps ? state.KeyboardLevel : kKeyboardSteps - 1;
-}
-
-int mouseButtonSeen(const GameState& state)
-{
-    return state.MouseLevel < kMouseSteps ? state.MouseLevel : kMouseSteps - 1;
-}
-
-std::string caseStatusRow(const GameState& state)
-{
-    if (state.CaseLevel == 0 || !state.Cases.contains(state.CaseLevel))
-        return "Нет корпуса";
-    return state.Cases[state.CaseLevel].Name;
-}
-
-std::string floppyStatusRow(const GameState& state)
-{
-    return state.FloppyOwned ? "FDD Sony" : "Нет FDD";
-}
-
-std::vector<std::string> inputDeviceRows(const GameState& state)
-{
-    std::vector<std::string> rows;
-    if (state.KeyboardLevel > 0 && state.Keyboards.contains(state.KeyboardLevel))
-        rows.push_back(state.Keyboards[state.KeyboardLevel].Name);
-    if (state.MouseLevel > 0 && state.Mice.contains(state.MouseLevel))
-        rows.push_back("Мышь " + state.Mice[state.MouseLevel].Name);
-    return rows;
+    const int level = path.level ? play.*path.level : int(play.*path.owned);
+    return std::min(level, int(path.parts.size()));
 }
 
 namespace {
 
-template <typename Items>
-std::optional<int32_t> nextPrice(const Items& items, uint8_t level)
+void setPathLevel(const FixedPath& path, PlayState& play, int level)
 {
-    const long next = long{level} + 1;
-    if (!Items::contains(next))
-        return std::nullopt;
-    return items[next].Price;
+    if (path.level)
+        play.*path.level = static_cast<uint8_t>(level);
+    else
+        play.*path.owned = level != 0;
+}
+
+bool complete(const FixedPath& path, const PlayState& play)
+{
+    return pathLevel(path, play) == int(path.parts.size());
 }
 
 } // namespace
 
-std::optional<int32_t> nextCasePrice(const GameState& state)
+// A complete path without a button of its own keeps its last part's in view.
+int seenButton(const FixedPath& path, const PlayState& play)
 {
-    return nextPrice(state.Cases, state.CaseLevel);
+    return std::min(pathLevel(path, play), pathButtonCount(path) - 1);
 }
 
-std::optional<int32_t> nextKeyboardPrice(const GameState& state)
+std::optional<int32_t> nextPrice(const FixedPath& path, const PlayState& play)
 {
-    return nextPrice(state.Keyboards, state.KeyboardLevel);
+    if (complete(path, play))
+        return std::nullopt;
+    return path.parts[std::size_t(pathLevel(path, play))].step.price;
 }
 
-std::optional<int32_t> nextMousePrice(const GameState& state)
+bool seenButtonEnabled(const FixedPath& path, const PlayState& play)
 {
-    return nextPrice(state.Mice, state.MouseLevel);
+    if (const auto price = nextPrice(path, play))
+        return play.Money >= *price;
+    return path.end != PathEnd::LastStepGreyed;
 }
 
-bool buyComponent(GameState& state, int category, long index)
+std::optional<std::string> statusRow(const FixedPath& path, const PlayState& play)
 {
-    if (!charge(state, catalogueEntry(state, category, index).Price))
+    const int level = pathLevel(path, play);
+    if (level > 0)
+        return path.rowPrefix + std::string(path.parts[std::size_t(level - 1)].name);
+    if (path.noneRow)
+        return path.noneRow;
+    return std::nullopt;
+}
+
+PathPress pressPathButton(PlayState& play, const FixedPath& path, int button)
+{
+    const int parts = int(path.parts.size());
+    if (button >= pathButtonCount(path))
+        return PathPress::Idle;
+    if (path.end == PathEnd::OwnedButton && button == parts)
+        return PathPress::Ignored;
+    // Only the button of the step due trades: the one the player sees.
+    if (pathLevel(path, play) != button)
+        return PathPress::Refused;
+    if (button == parts) { // the sale
+        credit(play, path.endStep.price);
+        setPathLevel(path, play, button - 1);
+        return PathPress::Traded;
+    }
+    if (!charge(play, path.parts[std::size_t(button)].step.price))
+        return PathPress::Refused;
+    setPathLevel(path, play, button + 1);
+    return PathPress::Traded;
+}
+
+bool buyComponent(const GameCatalogue& catalogue, PlayState& play, int category, long index)
+{
+    if (!charge(play, catalogueEntry(catalogue, category, index).Price))
         return false;
-    setOwned(state, category, index, true);
+    setOwned(play, category, index, true);
     return true;
 }
 
-void sellComponent(GameState& state, int category, long index)
+void sellComponent(const GameCatalogue& catalogue, PlayState& play, int category, long index)
 {
-    credit(state, salePrice(index, catalogueEntry(state, category, index).Price));
-    setOwned(state, category, index, false);
+    credit(play, salePrice(index, catalogueEntry(catalogue, category, index).Price));
+    setOwned(play, category, index, false);
 }
 
-bool takeMotherboard(GameState& state, long board)
+bool takeMotherboard(const GameCatalogue& catalogue, PlayState& play, long board)
 {
-    if (!charge(state, motherboardCharge(state, board)))
+    if (!charge(play, motherboardCharge(catalogue, play, board)))
         return false;
-    state.MotherboardIndex = static_cast<uint8_t>(board);
+    play.MotherboardIndex = static_cast<uint8_t>(board);
     return true;
 }
 
-bool buyNextCase(GameState& state)
+bool pressScsi(const GameCatalogue& catalogue, PlayState& play)
 {
-    const auto price = nextCasePrice(state);
-    if (!price || !charge(state, *price))
-        return false;
-    ++state.CaseLevel;
-    return true;
-}
-
-bool buyFloppy(GameState& state)
-{
-    if (state.FloppyOwned || !charge(state, kFloppyPrice))
-        return false;
-    state.FloppyOwned = true;
-    return true;
-}
-
-bool sellFloppy(GameState& state)
-{
-    if (!state.FloppyOwned)
-        return false;
-    credit(state, kFloppySalePrice);
-    state.FloppyOwned = false;
-    return true;
-}
-
-bool buyNextKeyboard(GameState& state)
-{
-    const auto price = nextKeyboardPrice(state);
-    if (!price || !charge(state, *price))
-        return false;
-    ++state.KeyboardLevel;
-    return true;
-}
-
-bool buyNextMouse(GameState& state)
-{
-    const auto price = nextMousePrice(state);
-    if (!price || !charge(state, *price))
-        return false;
-    ++state.MouseLevel;
-    return true;
-}
-
-bool pressScsi(GameState& state)
-{
-    if (state.ScsiOwned) {
-        credit(state, scsiSalePrice(state.ScsiPrice()));
-        state.ScsiOwned = false;
+    if (play.ScsiOwned) {
+        credit(play, resalePrice(catalogue.ScsiPrice()));
+        play.ScsiOwned = false;
         return true;
     }
-    if (!charge(state, state.ScsiPrice()))
+    if (!charge(play, catalogue.ScsiPrice()))
         return false;
-    state.ScsiOwned = true;
+    play.ScsiOwned = true;
     return true;
 }
 

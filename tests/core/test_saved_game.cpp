@@ -1,6 +1,7 @@
 // The save format: what a new game writes, round trips of states reached in
 // play, and every way a file is refused, each with its literal message.
 
+#include "support/whole_game.h"
 #include "core/game_clock.h"
 #include "core/saved_game.h"
 #include "core/shop_rules.h"
@@ -130,8 +131,7 @@ private slots:
     void statesReachedInPlayComeBackFieldForField()
     {
         QFETCH(int, scene);
-        // The shop's rules take the catalogue and the play in one object.
-        GameState state{fuzzing::savedGameCatalogue(), newGame()};
+        test::WholeGame state{fuzzing::savedGameCatalogue(), newGame()};
         state.Money = 100000;
         for (GoodsItem& item : state.Processors)
             item.Price = 50;
@@ -142,16 +142,16 @@ private slots:
         state.Keyboards[1].Price = 2;
         state.ScsiController.Price = 125;
         if (scene == 0) {
-            QVERIFY(buyComponent(state, 1, 40));
-            QVERIFY(buyComponent(state, 1, 3));
-            QVERIFY(buyComponent(state, 0, 12));
-            sellComponent(state, 1, 40);
-            QVERIFY(takeMotherboard(state, 9));
-            QVERIFY(buyNextCase(state));
-            QVERIFY(buyNextCase(state));
-            QVERIFY(buyFloppy(state));
-            QVERIFY(buyNextKeyboard(state));
-            QVERIFY(pressScsi(state));
+            QVERIFY(buyComponent(state, state, 1, 40));
+            QVERIFY(buyComponent(state, state, 1, 3));
+            QVERIFY(buyComponent(state, state, 0, 12));
+            sellComponent(state, state, 1, 40);
+            QVERIFY(takeMotherboard(state, state, 9));
+            QVERIFY(pressPathButton(state, kCasePath, 0) == PathPress::Traded);
+            QVERIFY(pressPathButton(state, kCasePath, 1) == PathPress::Traded);
+            QVERIFY(pressPathButton(state, kFloppyPath, 0) == PathPress::Traded);
+            QVERIFY(pressPathButton(state, kKeyboardPath, 0) == PathPress::Traded);
+            QVERIFY(pressScsi(state, state));
         } else if (scene == 1) {
             state.Time = {7, 12, 31, 23, 59, 3};
             QVERIFY(advanceGameMinute(state.Time).dayRolled);

@@ -1,3 +1,4 @@
+#include "support/whole_game.h"
 #include "core/shop_rules.h"
 #include "support/fakes.h"
 
@@ -33,9 +34,9 @@ void named(GoodsItem& item, const char* name, int32_t price)
 }
 
 // A fresh state with the built-in upgrade tables as start-up fills them.
-GameState shopState()
+test::WholeGame shopState()
 {
-    GameState state;
+    test::WholeGame state;
     named(state.Cases[1], "Корпус AT", 18);
     named(state.Cases[2], "Корпус ATX", 22);
     named(state.Cases[3], "Корпус ATX 2.03", 35);
@@ -51,7 +52,7 @@ GameState shopState()
 }
 
 // Catalogue entries and owned flags reached directly, not through the rules under test.
-GoodsItem& entryOf(GameState& state, int category, long index)
+GoodsItem& entryOf(test::WholeGame& state, int category, long index)
 {
     switch (category) {
     case 0: return state.Monitors[index];
@@ -61,7 +62,7 @@ GoodsItem& entryOf(GameState& state, int category, long index)
     }
 }
 
-bool& ownedFlag(GameState& state, int category, long index)
+bool& ownedFlag(test::WholeGame& state, int category, long index)
 {
     switch (category) {
     case 0: return state.MonitorOwned[index];
@@ -71,7 +72,7 @@ bool& ownedFlag(GameState& state, int category, long index)
     }
 }
 
-int ownedCount(const GameState& state)
+int ownedCount(const test::WholeGame& state)
 {
     int count = 0;
     for (bool owned : state.MonitorOwned)
@@ -97,6 +98,26 @@ QString text(const std::string& s)
 
 constexpr int kCatalogueSizes[] = {13, 77, 25, 12};
 
+// A fixed path by its name in a test's rows, with the state at `level` on it.
+const FixedPath& atLevel(test::WholeGame& state, const QString& path, int level)
+{
+    const auto byte = static_cast<uint8_t>(level);
+    if (path == "case") {
+        state.CaseLevel = byte;
+        return kCasePath;
+    }
+    if (path == "floppy") {
+        state.FloppyOwned = level != 0;
+        return kFloppyPath;
+    }
+    if (path == "keyboard") {
+        state.KeyboardLevel = byte;
+        return kKeyboardPath;
+    }
+    state.MouseLevel = byte;
+    return kMousePath;
+}
+
 } // namespace
 
 class TestShopRules : public QObject {
@@ -104,6 +125,47 @@ class TestShopRules : public QObject {
 
 private slots:
     // Restock.
+
+    // Categories 0..3 have the catalogues, the four other pages none.
+    void categoriesReachTheirCatalogues_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("heading");
+
+        QTest::newRow("monitors") << 0 << 13 << 1 << "Ваши мониторы";
+        QTest::newRow("processors") << 1 << 77 << 4 << "Ваши процессоры";
+        QTest::newRow("memory modules") << 2 << 25 << 5 << "Ваши модули памяти";
+        QTest::newRow("hard disks") << 3 << 12 << 6 << "Ваши жёсткие диски";
+        QTest::newRow("video adapters") << 4 << 0 << 7 << "Ваши видеоадаптеры";
+        QTest::newRow("sound cards") << 5 << 0 << 8 << "Ваши звуковые карты";
+        QTest::newRow("network") << 6 << 0 << 9 << "Ваше сетевое оборудование";
+        QTest::newRow("CD drives") << 7 << 0 << 10 << "Ваши компакт-дисководы";
+    }
+
+    void categoriesReachTheirCatalogues()
+    {
+        QFETCH(int, category);
+        QFETCH(int, size);
+        QFETCH(int, tab);
+        QFETCH(QString, heading);
+        test::WholeGame state;
+        const ShopCategory& shown = kShopCategories[std::size_t(category)];
+        QCOMPARE(shown.tab, tab);
+        QCOMPARE(QString::fromUtf8(shown.ownedHeading), heading);
+        QCOMPARE(qsizetype(categoryCatalogue(state, category).size()), qsizetype(size));
+        if (size > 0) {
+            // The very entries and flags of the game state, first and last.
+            for (long index : {0L, long(size - 1)}) {
+                QCOMPARE(&catalogueEntry(state, category, index), &entryOf(state, category, index));
+                ownedFlag(state, category, index) = true;
+                QVERIFY(isOwned(state, category, index));
+            }
+        }
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, catalogueEntry(state, category, size));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, isOwned(state, category, -1));
+    }
 
     void restockOffersByChanceAndYear_data()
     {
@@ -147,14 +209,14 @@ private slots:
         QFETCH(int, gameYear);
         QFETCH(float, draw);
         QFETCH(bool, offered);
-        GameState state;
+        test::WholeGame state;
         entryOf(state, category, index).Chance = chance;
         entryOf(state, category, index).MinYear = static_cast<uint8_t>(minYear);
         state.Time.GameYear = static_cast<uint8_t>(gameYear);
         ReseedWatch random;
         random.script.numbers = {draw}; // every entry draws this number
 
-        const ShopStock stock = drawRestock(state, random);
+        const ShopStock stock = drawRestock(state, state, random);
 
         for (int k = 0; k < 4; ++k) {
             const QList<int> expected = k == category && offered ? QList<int>{index} : QList<int>{};
@@ -197,7 +259,7 @@ private slots:
         QFETCH(QList<int>, disks);
         QFETCH(QList<QList<int>>, ownedLists);
         QFETCH(int, draws);
-        GameState state;
+        test::WholeGame state;
         const QList<int>* bought[] = {&monitors, &processors, &memory, &disks};
         for (int k = 0; k < 4; ++k) {
             for (long i = 0; i < kCatalogueSizes[k]; ++i)
@@ -207,7 +269,7 @@ private slots:
         }
         ReseedWatch random;
 
-        const ShopStock stock = drawRestock(state, random);
+        const ShopStock stock = drawRestock(state, state, random);
 
         for (int k = 0; k < 4; ++k) {
             const CategoryStock& category = stock[std::size_t(k)];
@@ -268,7 +330,7 @@ private slots:
         QFETCH(QList<float>, numbers);
         QFETCH(bool, secondOffered);
         QFETCH(int, draws);
-        GameState state;
+        test::WholeGame state;
         state.Time.GameYear = 1;
         GoodsItem& first = entryOf(state, firstCategory, firstIndex);
         first.Chance = firstChance;
@@ -281,7 +343,7 @@ private slots:
             random.script.numbers.push_back(0.9f);
         random.script.numbers.insert(random.script.numbers.end(), numbers.begin(), numbers.end());
 
-        const ShopStock stock = drawRestock(state, random);
+        const ShopStock stock = drawRestock(state, state, random);
 
         // The first entry is never offered: too new, owned or at chance 0.
         for (int k = 0; k < 4; ++k) {
@@ -335,7 +397,7 @@ private slots:
     {
         QFETCH(int, price);
         QFETCH(int, sale);
-        QCOMPARE(scsiSalePrice(price), sale);
+        QCOMPARE(resalePrice(price), sale);
     }
 
     // The amount the motherboard button's caption names.
@@ -396,7 +458,7 @@ private slots:
         QFETCH(int, price);
         QFETCH(QString, caption);
         QFETCH(int, charge);
-        GameState state = shopState();
+        test::WholeGame state = shopState();
         for (long b = 1; b <= 17; ++b)
             state.Motherboards[b].Price = 1000; // dearer than any row's boards
         if (owned != 0)
@@ -404,8 +466,8 @@ private slots:
         state.Motherboards[board].Price = price;
         state.MotherboardIndex = static_cast<uint8_t>(owned);
 
-        QCOMPARE(text(motherboardCaption(state, board)), caption);
-        QCOMPARE(motherboardCharge(state, board), charge);
+        QCOMPARE(text(motherboardCaption(state, state, board)), caption);
+        QCOMPARE(motherboardCharge(state, state, board), charge);
     }
 
     void componentCaptionsAreWordingAndAmount_data()
@@ -447,11 +509,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, owned);
         QFETCH(QString, caption);
-        GameState state = shopState();
+        test::WholeGame state = shopState();
         state.ScsiController.Info = name.toStdString();
         state.ScsiController.Price = 125;
         state.ScsiOwned = owned;
-        QCOMPARE(text(scsiCaption(state)), caption);
+        QCOMPARE(text(scsiCaption(state, state)), caption);
     }
 
     void motherboardDescriptionJoinsThreeLines_data()
@@ -508,11 +570,11 @@ private slots:
         QFETCH(int, owned);
         QFETCH(int, money);
         QFETCH(QString, sentence);
-        GameState state = shopState();
+        test::WholeGame state = shopState();
         state.Motherboards[4].Name = "Asus P2B";
         state.MotherboardIndex = static_cast<uint8_t>(owned);
         state.Money = money;
-        QCOMPARE(text(vostal::motherboardSentence(state)), sentence);
+        QCOMPARE(text(vostal::motherboardSentence(state, state)), sentence);
     }
 
     // Fixed paths.
@@ -543,21 +605,9 @@ private slots:
         QFETCH(QString, path);
         QFETCH(int, level);
         QFETCH(int, seen);
-        GameState state = shopState();
-        const auto byte = static_cast<uint8_t>(level);
-        if (path == "case") {
-            state.CaseLevel = byte;
-            QCOMPARE(caseButtonSeen(state), seen);
-        } else if (path == "floppy") {
-            state.FloppyOwned = level != 0;
-            QCOMPARE(floppyButtonSeen(state), seen);
-        } else if (path == "keyboard") {
-            state.KeyboardLevel = byte;
-            QCOMPARE(keyboardButtonSeen(state), seen);
-        } else {
-            state.MouseLevel = byte;
-            QCOMPARE(mouseButtonSeen(state), seen);
-        }
+        test::WholeGame state = shopState();
+        const FixedPath& fixed = atLevel(state, path, level);
+        QCOMPARE(seenButton(fixed, state), seen);
     }
 
     void nextPriceFollowsLevel_data()
@@ -589,19 +639,8 @@ private slots:
         QFETCH(int, level);
         QFETCH(bool, hasNext);
         QFETCH(int, price);
-        GameState state = shopState();
-        const auto byte = static_cast<uint8_t>(level);
-        std::optional<int32_t> next;
-        if (path == "case") {
-            state.CaseLevel = byte;
-            next = nextCasePrice(state);
-        } else if (path == "keyboard") {
-            state.KeyboardLevel = byte;
-            next = nextKeyboardPrice(state);
-        } else {
-            state.MouseLevel = byte;
-            next = nextMousePrice(state);
-        }
+        test::WholeGame state = shopState();
+        const std::optional<int32_t> next = nextPrice(atLevel(state, path, level), state);
         QCOMPARE(next.has_value(), hasNext);
         if (hasNext)
             QCOMPARE(*next, price);
@@ -619,15 +658,15 @@ private slots:
             for (qsizetype i = 0; i < expected.size(); ++i)
                 QTest::addRow("%s %d", path, int(i)) << text(captions[std::size_t(i)]) << expected[i];
         };
-        rows("case", kCaseCaptions,
+        rows("case", pathCaptions(kCasePath),
              {"Купить корпус AT за $18", "Апгрейд корпуса на ATX за $22", "Апгрейд корпуса на ATX 2.03 за $35",
               "Апгрейд корпуса на Full Tower за $70", "У вас уже есть корпус Full Tower"});
-        rows("floppy", kFloppyCaptions, {"Купить флоппи-дисковод за $15", "Продать флоппи-дисковод за $13"});
-        rows("keyboard", kKeyboardCaptions,
+        rows("floppy", pathCaptions(kFloppyPath), {"Купить флоппи-дисковод за $15", "Продать флоппи-дисковод за $13"});
+        rows("keyboard", pathCaptions(kKeyboardPath),
              {"Купить клавиатуру б/у за $2", "Апгрейд на клавиатуру Turbo-Plus за $5",
               "Апгрейд на беспроводную клавиатуру за $36", "Апгрейд на профессиональную гарнитуру за $32",
               "Апгрейд на Genius за $5", "Купить микрофон за $4"});
-        rows("mouse", kMouseCaptions,
+        rows("mouse", pathCaptions(kMousePath),
              {"Купить мышь Key Mouse за $3", "Апгрейд на мышь Genius NetScroll+ за $4",
               "Апгрейд на Genius NetScroll Optical за $5", "Апгрейд на беспроводную NetScroll Wireless за $10",
               "Апгрейд на беспроводную NetScroll Wireless за $10", "Апгрейд на Genius NetScroll Optical за $5",
@@ -639,6 +678,89 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, expected);
         QCOMPARE(caption, expected);
+    }
+
+    // What a press of each kind of button does, whatever the path: only the
+    // step due trades; the case's last button and the microphone page's
+    // copies trade nothing, each in its own way.
+    void pathButtonPress_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("money");
+        QTest::addColumn<int>("outcome"); // PathPress
+        QTest::addColumn<int>("levelAfter");
+        QTest::addColumn<int>("moneyAfter");
+
+        const int traded = int(PathPress::Traded), refused = int(PathPress::Refused);
+        const int idle = int(PathPress::Idle), ignored = int(PathPress::Ignored);
+        QTest::newRow("case, the step due") << "case" << 1 << 1 << 22 << traded << 2 << 0;
+        QTest::newRow("case, a step ahead") << "case" << 0 << 1 << 1000 << refused << 0 << 1000;
+        QTest::newRow("case, a step behind") << "case" << 2 << 1 << 1000 << refused << 2 << 1000;
+        QTest::newRow("case, Full Tower owned, its button") << "case" << 4 << 4 << 1000 << ignored << 4 << 1000;
+        QTest::newRow("case, the owned button before the end") << "case" << 2 << 4 << 1000 << ignored << 2 << 1000;
+        QTest::newRow("floppy, bought") << "floppy" << 0 << 0 << 15 << traded << 1 << 0;
+        QTest::newRow("floppy, sold back") << "floppy" << 1 << 1 << 0 << traded << 0 << 13;
+        QTest::newRow("floppy, sold while none") << "floppy" << 0 << 1 << 100 << refused << 0 << 100;
+        QTest::newRow("keyboard, the last step again") << "keyboard" << 3 << 2 << 1000 << refused << 3 << 1000;
+        QTest::newRow("keyboard, first microphone copy") << "keyboard" << 0 << 3 << 1000 << idle << 0 << 1000;
+        QTest::newRow("keyboard, \"Купить микрофон за $4\"") << "keyboard" << 0 << 5 << 1000 << idle << 0 << 1000;
+        QTest::newRow("mouse, the last step") << "mouse" << 3 << 3 << 10 << traded << 4 << 0;
+        QTest::newRow("mouse, first microphone page copy") << "mouse" << 0 << 4 << 1000 << idle << 0 << 1000;
+        QTest::newRow("mouse, \"Купить мышь Key Mouse за $3\" there") << "mouse" << 0 << 7 << 1000 << idle << 0 << 1000;
+    }
+
+    void pathButtonPress()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, level);
+        QFETCH(int, button);
+        QFETCH(int, money);
+        QFETCH(int, outcome);
+        QFETCH(int, levelAfter);
+        QFETCH(int, moneyAfter);
+        test::WholeGame state = shopState();
+        state.Money = money;
+        const FixedPath& fixed = atLevel(state, path, level);
+
+        QCOMPARE(int(pressPathButton(state, fixed, button)), outcome);
+
+        QCOMPARE(pathLevel(fixed, state), levelAfter);
+        QCOMPARE(state.Money, moneyAfter);
+    }
+
+    // Whether the button a path shows can be pressed: a part's with the money
+    // for it; a sale or "you have it" always; a complete path's last step never.
+    void seenButtonEnabled_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("money");
+        QTest::addColumn<bool>("enabled");
+
+        QTest::newRow("AT case at 18") << "case" << 0 << 18 << true;
+        QTest::newRow("AT case at 17") << "case" << 0 << 17 << false;
+        QTest::newRow("Full Tower at 70") << "case" << 3 << 70 << true;
+        QTest::newRow("Full Tower at 69") << "case" << 3 << 69 << false;
+        QTest::newRow("case complete, no money") << "case" << 4 << 0 << true;
+        QTest::newRow("floppy at 15") << "floppy" << 0 << 15 << true;
+        QTest::newRow("floppy at 14") << "floppy" << 0 << 14 << false;
+        QTest::newRow("floppy owned, sold with no money") << "floppy" << 1 << 0 << true;
+        QTest::newRow("wireless keyboard at 36") << "keyboard" << 2 << 36 << true;
+        QTest::newRow("keyboard complete, plenty") << "keyboard" << 3 << 1000 << false;
+        QTest::newRow("mouse complete, plenty") << "mouse" << 4 << 1000 << false;
+    }
+
+    void seenButtonEnabled()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, level);
+        QFETCH(int, money);
+        QFETCH(bool, enabled);
+        test::WholeGame state = shopState();
+        state.Money = money;
+        QCOMPARE(vostal::seenButtonEnabled(atLevel(state, path, level), state), enabled);
     }
 
     void caseStatusRow_data()
@@ -656,17 +778,17 @@ private slots:
     {
         QFETCH(int, level);
         QFETCH(QString, row);
-        GameState state = shopState();
+        test::WholeGame state = shopState();
         state.CaseLevel = static_cast<uint8_t>(level);
-        QCOMPARE(text(vostal::caseStatusRow(state)), row);
+        QCOMPARE(text(statusRow(kCasePath, state).value()), row);
     }
 
     void floppyStatusRow()
     {
-        GameState state = shopState();
-        QCOMPARE(text(vostal::floppyStatusRow(state)), QString("Нет FDD"));
+        test::WholeGame state = shopState();
+        QCOMPARE(text(statusRow(kFloppyPath, state).value()), QString("Нет FDD"));
         state.FloppyOwned = true;
-        QCOMPARE(text(vostal::floppyStatusRow(state)), QString("FDD Sony"));
+        QCOMPARE(text(statusRow(kFloppyPath, state).value()), QString("FDD Sony"));
     }
 
     void inputDeviceRows_data()
@@ -687,12 +809,14 @@ private slots:
         QFETCH(int, keyboard);
         QFETCH(int, mouse);
         QFETCH(QStringList, rows);
-        GameState state = shopState();
+        test::WholeGame state = shopState();
         state.KeyboardLevel = static_cast<uint8_t>(keyboard);
         state.MouseLevel = static_cast<uint8_t>(mouse);
         QStringList shown;
-        for (const std::string& row : vostal::inputDeviceRows(state))
-            shown << text(row);
+        for (const FixedPath* path : {&kKeyboardPath, &kMousePath}) {
+            if (const std::optional<std::string> row = statusRow(*path, state))
+                shown << text(*row);
+        }
         QCOMPARE(shown, rows);
     }
 
@@ -719,11 +843,11 @@ private slots:
         QFETCH(int, money);
         QFETCH(bool, bought);
         QFETCH(int, moneyAfter);
-        GameState state = shopState();
+        test::WholeGame state = shopState();
         entryOf(state, category, index).Price = 125;
         state.Money = money;
 
-        QCOMPARE(buyComponent(state, category, index), bought);
+        QCOMPARE(buyComponent(state, state, category, index), bought);
 
         QCOMPARE(state.Money, moneyAfter);
         QCOMPARE(ownedFlag(state, category, index), bought);
@@ -749,13 +873,13 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, money);
         QFETCH(int, moneyAfter);
-        GameState state = shopState();
+        test::WholeGame state = shopState();
         entryOf(state, category, index).Price = 125;
         ownedFlag(state, category, index) = true;
         ownedFlag(state, 0, 5) = true; // another owned entry stays owned
         state.Money = money;
 
-        sellComponent(state, category, index);
+        sellComponent(state, state, category, index);
 
         QCOMPARE(state.Money, moneyAfter);
         QVERIFY(!ownedFlag(state, category, index));
@@ -788,14 +912,14 @@ private slots:
         QFETCH(int, money);
         QFETCH(bool, taken);
         QFETCH(int, moneyAfter);
-        GameState state = shopState();
+        test::WholeGame state = shopState();
         if (owned != 0)
             state.Motherboards[owned].Price = ownedPrice;
         state.Motherboards[9].Price = price;
         state.MotherboardIndex = static_cast<uint8_t>(owned);
         state.Money = money;
 
-        QCOMPARE(takeMotherboard(state, 9), taken);
+        QCOMPARE(takeMotherboard(state, state, 9), taken);
 
         QCOMPARE(state.Money, moneyAfter);
         QCOMPARE(int(state.MotherboardIndex), taken ? 9 : owned);
@@ -827,13 +951,18 @@ private slots:
         QFETCH(int, money);
         QFETCH(QList<int>, moneyAfterEachStep);
         QFETCH(int, finalLevel);
-        GameState state = shopState();
+        test::WholeGame state = shopState();
         state.Money = money;
-        bool (*press)(GameState&) = path == "case" ? buyNextCase : path == "keyboard" ? buyNextKeyboard : buyNextMouse;
-        uint8_t& level = path == "case" ? state.CaseLevel : path == "keyboard" ? state.KeyboardLevel : state.MouseLevel;
+        const FixedPath& fixed = atLevel(state, path, 0);
+        // The button the player sees is the one pressed.
+        const auto press = [&] {
+            return pressPathButton(state, fixed, seenButton(fixed, state)) == PathPress::Traded;
+        };
+        const uint8_t& level =
+            path == "case" ? state.CaseLevel : path == "keyboard" ? state.KeyboardLevel : state.MouseLevel;
 
         QList<int> moneyAfter;
-        for (int step = 0; step < 10 && press(state); ++step) {
+        for (int step = 0; step < 10 && press(); ++step) {
             moneyAfter << state.Money;
             QCOMPARE(int(level), step + 1);
         }
@@ -841,7 +970,7 @@ private slots:
         QCOMPARE(moneyAfter, moneyAfterEachStep);
         QCOMPARE(int(level), finalLevel);
         const int32_t before = state.Money;
-        QVERIFY(!press(state));
+        QVERIFY(!press());
         QCOMPARE(state.Money, before);
         QCOMPARE(int(level), finalLevel);
     }
@@ -872,11 +1001,11 @@ private slots:
         QFETCH(bool, done);
         QFETCH(bool, ownedAfter);
         QFETCH(int, moneyAfter);
-        GameState state = shopState();
+        test::WholeGame state = shopState();
         state.FloppyOwned = owned;
         state.Money = money;
 
-        QCOMPARE(sell ? sellFloppy(state) : buyFloppy(state), done);
+        QCOMPARE(pressPathButton(state, kFloppyPath, sell ? 1 : 0) == PathPress::Traded, done);
 
         QCOMPARE(state.FloppyOwned, ownedAfter);
         QCOMPARE(state.Money, moneyAfter);
@@ -884,10 +1013,10 @@ private slots:
 
     void floppyBoughtAndSoldBackCostsTwo()
     {
-        GameState state = shopState();
+        test::WholeGame state = shopState();
         state.Money = 100;
-        QVERIFY(buyFloppy(state));
-        QVERIFY(sellFloppy(state));
+        QVERIFY(pressPathButton(state, kFloppyPath, 0) == PathPress::Traded);
+        QVERIFY(pressPathButton(state, kFloppyPath, 1) == PathPress::Traded);
         QCOMPARE(state.Money, 98);
         QVERIFY(!state.FloppyOwned);
     }
@@ -918,12 +1047,12 @@ private slots:
         QFETCH(bool, done);
         QFETCH(bool, ownedAfter);
         QFETCH(int, moneyAfter);
-        GameState state = shopState();
+        test::WholeGame state = shopState();
         state.ScsiController.Price = price;
         state.ScsiOwned = owned;
         state.Money = money;
 
-        QCOMPARE(pressScsi(state), done);
+        QCOMPARE(pressScsi(state, state), done);
 
         QCOMPARE(state.ScsiOwned, ownedAfter);
         QCOMPARE(state.Money, moneyAfter);

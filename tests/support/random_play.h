@@ -57,8 +57,9 @@ struct PlayCounts {
 
 class RandomPlayer {
 public:
-    RandomPlayer(GameState& state, ui::Services& services, ui::frmComp& window, uint32_t seed)
-        : state_(state), services_(services), window_(window), choose_(seed)
+    RandomPlayer(const GameCatalogue& catalogue, PlayState& play, ui::Services& services, ui::frmComp& window,
+                 uint32_t seed)
+        : catalogue_(catalogue), state_(play), services_(services), window_(window), choose_(seed)
     {
         reopen();
     }
@@ -90,7 +91,7 @@ private:
     void reopen()
     {
         shop_.reset();
-        shop_ = std::make_unique<ui::frmUpgrade>(state_, services_, window_);
+        shop_ = std::make_unique<ui::frmUpgrade>(catalogue_, state_, services_, window_);
         QObject::connect(shop_.get(), &ui::frmUpgrade::moneyChanged, &window_, &ui::frmComp::writeMoneyRow);
         shop_->show();
         ++counts_.reopenings;
@@ -196,12 +197,12 @@ private:
         const QString row = window_.List5->item(1)->text();
         if (row != QStringLiteral("$%1").arg(state_.Money))
             return "money row " + row.toStdString() + " but Money " + std::to_string(state_.Money);
-        for (int k = 0; k < kCatalogueCategories; ++k) {
+        for (int k = 0; k < kShopCategoryCount; ++k) {
             std::vector<long> listed;
             for (int r = 0; r < shop_->List3[k]->count(); ++r)
                 listed.push_back(shop_->List3[k]->item(r)->data(Qt::UserRole).toInt());
             std::vector<long> owned;
-            for (long i = 0; i < catalogueSize(k); ++i)
+            for (long i = 0; i < long(categoryCatalogue(catalogue_, k).size()); ++i)
                 if (isOwned(state_, k, i))
                     owned.push_back(i);
             if (listed != owned)
@@ -221,7 +222,8 @@ private:
         return {};
     }
 
-    GameState& state_;
+    const GameCatalogue& catalogue_;
+    PlayState& state_;
     ui::Services& services_;
     ui::frmComp& window_;
     std::mt19937 choose_;

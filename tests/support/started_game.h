@@ -6,6 +6,7 @@
 #include "core/startup.h"
 #include "support/catalogue_fixture.h"
 #include "support/fakes.h"
+#include "support/whole_game.h"
 #include "ui/services/qt_system_access.h"
 
 #include <QDir>
@@ -35,10 +36,8 @@ inline void writeGameFolder(const QString& folder, int soundFiles)
 
 struct StartedGame {
     QTemporaryDir folder;
-    // The catalogue and the play live in one object while the shop's windows
-    // still take them so; everything else reaches them as catalogue and play. A
-    // test may change the catalogue before it builds the windows on it.
-    GameState state;
+    // A test may change the catalogue before it builds the windows on it.
+    WholeGame state;
     GameCatalogue& catalogue = state;
     PlayState& play = state;
     FakeServices fakes;

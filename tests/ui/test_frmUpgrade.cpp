@@ -3,6 +3,7 @@
 // are part of what is tested, with a scripted random source and a fixture
 // catalogue whose chances and prices each test sets.
 
+#include "support/whole_game.h"
 #include "support/clicks.h"
 #include "support/rows.h"
 #include "support/started_game.h"
@@ -46,13 +47,13 @@ void offerOnly(Items& items, std::initializer_list<long> offered)
 
 struct ShopFixture {
     test::StartedGame game;
-    frmComp window{game.state, game.fakes.services};
+    frmComp window{game.catalogue, game.play, game.fakes.services};
     std::unique_ptr<frmUpgrade> shop;
 
     ShopFixture()
     {
         window.Timer1->stop();
-        GameState& s = game.state;
+        test::WholeGame& s = game.state;
         offerOnly(s.Monitors, {});
         offerOnly(s.Processors, {});
         offerOnly(s.MemoryModules, {});
@@ -60,11 +61,11 @@ struct ShopFixture {
         s.ScsiController.Price = 125;
     }
 
-    GameState& state() { return game.state; }
+    test::WholeGame& state() { return game.state; }
 
     frmUpgrade& open()
     {
-        shop = std::make_unique<frmUpgrade>(game.state, game.fakes.services, window);
+        shop = std::make_unique<frmUpgrade>(game.catalogue, game.play, game.fakes.services, window);
         QObject::connect(shop.get(), &frmUpgrade::moneyChanged, &window, &frmComp::writeMoneyRow);
         shop->show();
         shop->activateWindow();
@@ -389,7 +390,7 @@ private slots:
             QVERIFY2(!under->isVisible(), qPrintable(name));
             QVERIFY2(QAccessible::queryAccessibleInterface(under)->state().invisible, qPrintable(name));
         }
-        const GameState before = f.state();
+        const test::WholeGame before = f.state();
         f.click(top); // reaches the seen button only
         if (tab == 13)
             QCOMPARE(f.state().Money, before.Money);
@@ -423,7 +424,7 @@ private slots:
     void refreshKeepsUnchangedRows()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         s.KeyboardLevel = 1;
         s.MouseLevel = 2;
         frmUpgrade& shop = f.open();
@@ -517,7 +518,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, heard);
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         offerOnly(s.Monitors, {3}); // monitor 3 costs 103
         s.MonitorOwned[1] = true;   // monitor 1 fetches 101 * 9 / 10
         frmUpgrade& shop = f.open();
@@ -538,7 +539,7 @@ private slots:
     void greyedPricesHeard()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         offerOnly(s.Monitors, {3});
         s.Monitors[3].Price = 1250;
         s.MonitorOwned[4] = true;
@@ -578,7 +579,7 @@ private slots:
     {
         QFETCH(QString, list);
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         offerOnly(s.Monitors, {3});
         s.MonitorOwned[5] = true;
         frmUpgrade& shop = f.open();
@@ -658,7 +659,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, focus);
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         offerOnly(s.Processors, {2, 7});
         offerOnly(s.HardDisks, {1, 4});
         s.HardDiskOwned[6] = true;
@@ -771,7 +772,7 @@ private slots:
     void catalogueTextShownAsWritten()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         s.ScsiController.Info = "RAID %1 & <b>Co</b>";
         s.ScsiController.Info2 = "<i>UW</i> & %2";
         s.Motherboards[2].Name = "<b>M&B</b> %1";
@@ -802,7 +803,7 @@ private slots:
     void captionsSurviveShortcutMarks()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         offerOnly(s.Monitors, {3});
         s.Monitors[3].Price = 125;
         s.MonitorOwned[4] = true;
@@ -832,7 +833,7 @@ private slots:
     void reopenedCompletePathsShowTheirLastButtonDisabled()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         s.KeyboardLevel = 3;
         s.MouseLevel = 4;
         frmUpgrade& shop = f.open();
@@ -939,7 +940,7 @@ private slots:
     void restockListsOwnedAndOffered()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         offerOnly(s.Monitors, {1, 4, 7});
         s.Monitors[7].MinYear = 3; // too new for 2002
         s.MonitorOwned[9] = true;
@@ -966,7 +967,7 @@ private slots:
     void restockFollowsTheDraws()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         for (long i = 0; i <= 12; ++i)
             s.Monitors[i].Chance = 0.5;
         s.Monitors[1].MinYear = 5; // draws 0.1 but is too new
@@ -1003,7 +1004,7 @@ private slots:
         QFETCH(int, money);
         QFETCH(bool, enabled);
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         offerOnly(s.Monitors, {3});
         s.Monitors[3].Price = 125;
         s.Motherboards[2].Price = 120;
@@ -1110,7 +1111,7 @@ private slots:
     void buyAndSellComponents()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         offerOnly(s.Monitors, {0, 3});
         s.Monitors[0].Price = 100;
         s.Monitors[3].Price = 125;
@@ -1188,7 +1189,7 @@ private slots:
     void motherboards()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         s.Motherboards[1].Price = 120;
         s.Motherboards[2].Price = 80;
         s.Motherboards[3].Price = 95;
@@ -1241,7 +1242,7 @@ private slots:
     void page12ButtonNeverTrades()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         s.Motherboards[4].Price = 80;
         frmUpgrade& shop = f.open();
         f.clickTab(3);
@@ -1282,7 +1283,7 @@ private slots:
     void casePathThroughAllLevels()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         s.Money = 145;
         frmUpgrade& shop = f.open();
         f.clickTab(2);
@@ -1310,7 +1311,7 @@ private slots:
     void floppyBoughtThenSoldCostsTwo()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         frmUpgrade& shop = f.open();
         f.clickTab(2);
         QCOMPARE(f.seenAt(shop.Command2[0]), shop.Command2[0]);
@@ -1331,7 +1332,7 @@ private slots:
     void inputDevicePathsThroughAllLevels()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         frmUpgrade& shop = f.open();
         f.clickTab(11);
         const QStringList keyboards{"Купить клавиатуру б/у за $2", "Апгрейд на клавиатуру Turbo-Plus за $5",
@@ -1380,7 +1381,7 @@ private slots:
         ShopFixture f;
         frmUpgrade& shop = f.open();
         f.clickTab(13);
-        const GameState before = f.state();
+        const test::WholeGame before = f.state();
         QCOMPARE(f.seenAt(shop.Command6[3]), shop.Command6[5]);
         QCOMPARE(shop.Command6[5]->text(), QStringLiteral("Купить микрофон за $4"));
         QCOMPARE(f.seenAt(shop.Command7[4]), shop.Command7[7]);
@@ -1407,7 +1408,7 @@ private slots:
         QFETCH(int, price);
         QFETCH(int, sale);
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         s.ScsiController.Price = price;
         frmUpgrade& shop = f.open();
         f.clickTab(2);
@@ -1427,7 +1428,7 @@ private slots:
     void noPressSpendsMoneyThatIsGone()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         s.Money = 135; // SCSI 125, then 10 left: short of the floppy's 15
         frmUpgrade& shop = f.open();
         f.clickTab(2);
@@ -1451,7 +1452,7 @@ private slots:
     void reopeningStartsFromTheLayoutAndShowsPossessions()
     {
         ShopFixture f;
-        GameState& s = f.state();
+        test::WholeGame& s = f.state();
         offerOnly(s.Monitors, {3});
         {
             frmUpgrade& shop = f.open();

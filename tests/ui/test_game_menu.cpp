@@ -211,7 +211,7 @@ private slots:
     void theKeysDoNothingWhileTheShopIsOpen()
     {
         MenuFixture f;
-        frmUpgrade shop(f.game.state, f.game.fakes.services, f.window);
+        frmUpgrade shop(f.game.catalogue, f.game.play, f.game.fakes.services, f.window);
         shop.show();
         shop.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&shop));

@@ -243,7 +243,7 @@ private slots:
     {
         QFETCH(int, tab);
         Game g;
-        frmUpgrade shop(g.game.state, g.game.fakes.services, g.window);
+        frmUpgrade shop(g.game.catalogue, g.game.play, g.game.fakes.services, g.window);
         shop.show();
         QVERIFY(shownActive(&shop));
         shop.TabStrip1->setSelectedTab(tab);

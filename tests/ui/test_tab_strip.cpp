@@ -79,7 +79,7 @@ struct ShopWindow {
     ShopWindow()
     {
         main.Timer1->stop();
-        shop = std::make_unique<frmUpgrade>(game.state, game.fakes.services, main);
+        shop = std::make_unique<frmUpgrade>(game.catalogue, game.play, game.fakes.services, main);
         strip = shop->findChild<TabStrip*>(QStringLiteral("TabStrip1"));
         shop->show();
         shop->activateWindow();

@@ -127,14 +127,9 @@ GraphicalButton* makeButton(QWidget* parent, const char* name, const char* capti
     return button;
 }
 
-QListWidget* makeList(QWidget* parent, const QString& name, const TwipsPlace& place, bool grey)
+QListWidget* makeInfoList(QWidget* parent, const QString& name, const TwipsPlace& place, bool grey)
 {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setGeometry(place.pixels());
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setUniformItemSizes(true);
+    QListWidget* list = makeList(parent, name, place);
     list->setTextElideMode(Qt::ElideNone);
     // A hair tighter than the UI font, so the longest rows fit their boxes whole
     // inside the classic two-pixel sunken border.
@@ -217,8 +212,6 @@ frmComp::frmComp(const GameCatalogue& catalogue, PlayState& play, Services& serv
     saves_->startFirstSession();
 }
 
-frmComp::frmComp(GameState& game, Services& services, QWidget* parent) : frmComp(game, game, services, parent) {}
-
 frmComp::~frmComp() = default;
 
 void frmComp::buildControls()
@@ -258,8 +251,8 @@ void frmComp::buildControls()
     Image1->setScaledContents(true);
 
     Frame4 = makeFrame(surface_, "Frame4", "Состояние", kFrame4);
-    List4 = makeList(Frame4, QStringLiteral("List4"), kList4, true);
-    List5 = makeList(Frame4, QStringLiteral("List5"), kList5, false);
+    List4 = makeInfoList(Frame4, QStringLiteral("List4"), kList4, true);
+    List5 = makeInfoList(Frame4, QStringLiteral("List5"), kList5, false);
 
     Frame3 = makeFrame(surface_, "Frame3", "Управление игрой", kFrame3);
     Command1 = makeButton(Frame3, "Command1", "Настройка компьютера", kCommand1);
@@ -274,12 +267,12 @@ void frmComp::buildControls()
     }
 
     Frame2 = makeFrame(surface_, "Frame2", "Программное обеспечение", kFrame2);
-    List2 = makeList(Frame2, QStringLiteral("List2"), kList2, true);
-    List3 = makeList(Frame2, QStringLiteral("List3"), kList3, false);
+    List2 = makeInfoList(Frame2, QStringLiteral("List2"), kList2, true);
+    List3 = makeInfoList(Frame2, QStringLiteral("List3"), kList3, false);
 
     Frame1 = makeFrame(surface_, "Frame1", "Конфигурация ПК", kFrame1);
-    List1[1] = makeList(Frame1, QStringLiteral("List1(1)"), kList1Labels, true);
-    List1[0] = makeList(Frame1, QStringLiteral("List1(0)"), kList1Values, false);
+    List1[1] = makeInfoList(Frame1, QStringLiteral("List1(1)"), kList1Labels, true);
+    List1[0] = makeInfoList(Frame1, QStringLiteral("List1(0)"), kList1Values, false);
 
     pairLists(List1[0], List1[1]);
     pairLists(List2, List3);
@@ -569,8 +562,6 @@ void frmComp::Timer1_Timer()
 void frmComp::clockTick()
 {
     const TickRolls rolls = advanceGameMinute(play_.Time);
-    if (shopGame_)
-        shopGame_->Time = play_.Time;
     if (rolls.hourRolled) {
         writeMoneyRow();
         writeDateRow();
@@ -661,21 +652,13 @@ void frmComp::onLotteryClick()
 }
 
 // The shop is built anew at every opening and gone once closed; the clock runs on.
-// The shop still takes the catalogue and the play as one object: it works on a
-// copy whose play comes back at each trade and when it closes, and whose clock
-// follows the running one, so the autosave and the status rows see every trade.
+// It works on the running game itself, so the autosave and the status rows see
+// every trade and the shop's clock is the main window's.
 void frmComp::onUpgradeClick()
 {
-    GameState shopGame{catalogue_, play_};
-    shopGame_ = &shopGame;
-    frmUpgrade shop(shopGame, services_, *this);
-    connect(&shop, &frmUpgrade::moneyChanged, this, [this, &shopGame] {
-        play_ = shopGame;
-        onShopTrade();
-    });
+    frmUpgrade shop(catalogue_, play_, services_, *this);
+    connect(&shop, &frmUpgrade::moneyChanged, this, &frmComp::onShopTrade);
     shop.exec();
-    play_ = shopGame;
-    shopGame_ = nullptr;
 }
 
 // A purchase or a sale: shown, and written to the autosave at once.

@@ -36,8 +36,6 @@ public:
     // catalogue: read at start-up, never changed; play: the running game, which
     // the window's handlers, the shop and the saved games change.
     frmComp(const GameCatalogue& catalogue, PlayState& play, Services& services, QWidget* parent = nullptr);
-    // Both halves in one object, as the shop's own tests still build it.
-    frmComp(GameState& game, Services& services, QWidget* parent = nullptr);
     ~frmComp() override;
 
     // The Timer event of Timer1: runs the game minutes the pacer says are due.
@@ -109,8 +107,6 @@ private:
     const GameCatalogue& catalogue_;
     PlayState& play_;
     Services& services_;
-    // While the shop is open: the copy of the game it works on.
-    GameState* shopGame_ = nullptr;
     TickPacer pacer_;
     MonotonicClock monotonicNs_;
     QPointer<frmClock> clock_;

@@ -1,12 +1,24 @@
 #include "controls.h"
 
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 
 namespace vostal::ui {
+
+QListWidget* makeList(QWidget* parent, const QString& name, const TwipsPlace& place)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setGeometry(place.pixels());
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setUniformItemSizes(true);
+    return list;
+}
 
 GraphicalButton::GraphicalButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
 

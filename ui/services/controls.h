@@ -1,12 +1,20 @@
 #pragma once
 
+#include "ui/services/twips.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
 
+class QListWidget;
+
 namespace vostal::ui {
+
+// A list box as the game's windows draw it, at its place in the layout: one
+// row selected at most, rows of one height, never scrolled sideways.
+QListWidget* makeList(QWidget* parent, const QString& name, const TwipsPlace& place);
 
 // A button that shows its back colour, which handlers read and write.
 class GraphicalButton : public QPushButton {

@@ -2,6 +2,7 @@
 
 #include "core/game_clock.h"
 #include "core/shop_rules.h"
+#include "ui/services/controls.h"
 #include "ui/services/look.h"
 #include "ui/services/tab_strip.h"
 #include "ui/services/twips.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int kRefreshMs = 5000;
 constexpr int kNoRow = -1;
-// The SCSI box's sentence, with the line break the controller's description follows.
-constexpr const char* kOwnedScsiPrefix = "У вас есть контроллер Mylex AcceleRAID: ";
 
 QString text(const std::string& utf8)
 {
@@ -90,17 +89,6 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     return button;
 }
 
-QListWidget* makeList(QWidget* parent, const QString& name, const TwipsPlace& place)
-{
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setGeometry(place.pixels());
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setUniformItemSizes(true);
-    return list;
-}
-
 // The row the player sees highlighted, if any. Qt keeps a current row apart
 // from it: Ctrl+click clears the highlight and keeps the current row, and Tab
 // into a list makes a row current without selecting it.
@@ -157,24 +145,18 @@ long itemIndex(const QListWidget* list)
     return row ? row->data(Qt::UserRole).toInt() : kNoRow;
 }
 
-bool isCatalogueCategory(int k)
-{
-    return k >= 0 && k < kCatalogueCategories;
-}
-
 // Of buttons sharing one place, shows only the seen one: the ones that lie
 // under it could otherwise still take the keyboard focus and a press. The
 // focus, if it stood at that place, moves to the seen button before the one
 // that held it goes out of sight.
-template <typename Buttons>
-void showOnly(Buttons& buttons, long lower, long upper, long seen)
+void showOnly(std::span<QPushButton* const> buttons, std::size_t seen)
 {
     buttons[seen]->setVisible(true);
-    for (long i = lower; i <= upper; ++i) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (i != seen && buttons[i]->hasFocus())
             buttons[seen]->setFocus(Qt::OtherFocusReason);
     }
-    for (long i = lower; i <= upper; ++i) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (i != seen)
             buttons[i]->setVisible(false);
     }
@@ -279,9 +261,10 @@ void showRows(QListWidget* list, const QList<ShownRow>& wanted)
 
 } // namespace
 
-frmUpgrade::frmUpgrade(GameState& state, Services& services, QWidget& owner)
+frmUpgrade::frmUpgrade(const GameCatalogue& catalogue, PlayState& play, Services& services, QWidget& owner)
     : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      state_(state),
+      catalogue_(catalogue),
+      play_(play),
       services_(services)
 {
     setObjectName(QStringLiteral("frmUpgrade"));
@@ -290,7 +273,9 @@ frmUpgrade::frmUpgrade(GameState& state, Services& services, QWidget& owner)
     setModal(true);
     setFixedSize(twipsSize(layout::kClientWidth, layout::kClientHeight));
     buildWindow();
-    load();
+    // The refresh that ends the restock shows the fixed paths as the game
+    // state has them, and the offers are drawn.
+    Restock();
 }
 
 frmUpgrade::~frmUpgrade() = default;
@@ -313,13 +298,12 @@ void frmUpgrade::buildWindow()
         page->setAccessibleName(pageName(tab));
         Upgrade[tab] = page;
     }
-    for (int k = 0; k < layout::kCategories; ++k)
+    for (int k = 0; k < kShopCategoryCount; ++k)
         buildComponentPage(k);
-    buildCasePage();
+    buildScsiBox();
     buildMotherboardPage(0);
     buildMotherboardPage(1);
-    buildInputPage();
-    buildMicrophonePage();
+    buildFixedPaths();
     for (int tab = 4; tab <= 10; ++tab)
         Upgrade[tab]->hide();
     orderTabStops();
@@ -333,12 +317,12 @@ void frmUpgrade::buildWindow()
 
 void frmUpgrade::buildComponentPage(int k)
 {
-    QWidget* page = Upgrade[layout::kCategoryTab[std::size_t(k)]];
+    const ShopCategory& category = kShopCategories[std::size_t(k)];
+    QWidget* page = Upgrade[category.tab];
     Label1[k] = makeSizedLabel(page, indexed("Label1", k), QString::fromUtf8(layout::kOffersCaption), layout::kLabel1);
     const TwipsPlace label2{layout::kLabel2Left, layout::kLabel2Top, layout::kOwnedListCaptionWidth[std::size_t(k)],
                             layout::kLabel2Height};
-    Label2[k] = makeSizedLabel(page, indexed("Label2", k), QString::fromUtf8(layout::kOwnedListCaption[std::size_t(k)]),
-                               label2);
+    Label2[k] = makeSizedLabel(page, indexed("Label2", k), QString::fromUtf8(category.ownedHeading), label2);
     List2[k] = makeList(page, indexed("List2", k), layout::kList2);
     List3[k] = makeList(page, indexed("List3", k), layout::kList3);
     // Screen readers name each box by the words a sighted player reads beside it.
@@ -351,7 +335,7 @@ void frmUpgrade::buildComponentPage(int k)
     Text1[k]->setGeometry(layout::kText1.pixels());
     // A description to read, as on the motherboard page: typing must not wipe it.
     Text1[k]->setReadOnly(true);
-    Text1[k]->setAccessibleName(descriptionName(layout::kCategoryTab[std::size_t(k)]));
+    Text1[k]->setAccessibleName(descriptionName(category.tab));
     Command3[k] = makeButton(page, indexed("Command3", k), QString::fromUtf8(layout::kBuyCaption), layout::kCommand3);
     Command3[k]->setEnabled(false);
     Command4[k] = makeButton(page, indexed("Command4", k), QString::fromUtf8(layout::kSellCaption), layout::kCommand4);
@@ -363,7 +347,9 @@ void frmUpgrade::buildComponentPage(int k)
     connect(Command4[k], &QPushButton::clicked, this, [this, k] { Command4_Click(k); });
 }
 
-void frmUpgrade::buildCasePage()
+// The SCSI controller's box on the case page; the case and floppy buttons come
+// with the fixed paths.
+void frmUpgrade::buildScsiBox()
 {
     QWidget* page = Upgrade[2];
     Frame1 = new QGroupBox(QString::fromUtf8(layout::kFrame1Caption), page);
@@ -391,23 +377,6 @@ void frmUpgrade::buildCasePage()
     Command8 = makeButton(Frame1, QStringLiteral("Command8"), QString(), layout::kCommand8);
     connect(Command8, &QPushButton::clicked, this, &frmUpgrade::Command8_Click);
     stack(Frame1, layout::kFrame1Stacking);
-
-    for (int i = 0; i < kCaseSteps; ++i) {
-        Command1[i] = makeButton(page, indexed("Command1", i), QString::fromUtf8(kCaseCaptions[std::size_t(i)]),
-                                 layout::kCommand1);
-        Command1[i]->setVisible(i == 0);
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
-    for (int i = 0; i < 2; ++i) {
-        Command2[i] = makeButton(page, indexed("Command2", i), QString::fromUtf8(kFloppyCaptions[std::size_t(i)]),
-                                 layout::kCommand2);
-        Command2[i]->setVisible(i == 0);
-        connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
-    }
-    List1 = makeList(page, QStringLiteral("List1"), layout::kList1);
-    List1->setAccessibleName(pageName(2));
-    List1->addItems({QString::fromUtf8(layout::kNoCaseRow), QString::fromUtf8(layout::kNoFloppyRow)});
-    stack(page, layout::kPage2Stacking);
 }
 
 void frmUpgrade::buildMotherboardPage(int index)
@@ -452,102 +421,93 @@ void frmUpgrade::orderTabStops()
     }
 }
 
-void frmUpgrade::buildInputPage()
+// The four fixed paths, each from its table in the rules, with the status lists
+// they write in: List1 on the case page, List5(0) on the input devices'; the
+// microphone page's List5(1) stays empty.
+void frmUpgrade::buildFixedPaths()
 {
-    QWidget* page = Upgrade[11];
-    for (int i = 0; i < kKeyboardSteps; ++i) {
-        Command6[i] = makeButton(page, indexed("Command6", i), QString::fromUtf8(kKeyboardCaptions[std::size_t(i)]),
-                                 layout::kCommand6);
-        connect(Command6[i], &QPushButton::clicked, this, [this, i] { Command6_Click(i); });
+    List1 = makeList(Upgrade[2], QStringLiteral("List1"), layout::kList1);
+    List1->setAccessibleName(pageName(2));
+    for (int i = 0; i < 2; ++i) {
+        List5[i] = makeList(Upgrade[i == 0 ? 11 : 13], indexed("List5", i), layout::kList5);
+        List5[i]->setAccessibleName(pageName(i == 0 ? 11 : 13));
     }
-    for (int i = 0; i < kMouseSteps; ++i) {
-        Command7[i] = makeButton(page, indexed("Command7", i), QString::fromUtf8(kMouseCaptions[std::size_t(i)]),
-                                 layout::kCommand7);
-        connect(Command7[i], &QPushButton::clicked, this, [this, i] { Command7_Click(i); });
+    const auto span = [](auto& buttons) { return std::span<QPushButton*>(buttons.begin(), buttons.end()); };
+    paths_ = {{
+        {&kCasePath, span(Command1), &layout::kCommand1, List1},
+        {&kFloppyPath, span(Command2), &layout::kCommand2, List1},
+        {&kKeyboardPath, span(Command6), &layout::kCommand6, List5[0]},
+        {&kMousePath, span(Command7), &layout::kCommand7, List5[0]},
+    }};
+    for (int path = 0; path < int(paths_.size()); ++path)
+        buildPathButtons(path);
+    stack(Upgrade[2], layout::kPage2Stacking);
+    stack(Upgrade[11], layout::kPage11Stacking);
+    stack(Upgrade[13], layout::kPage13Stacking);
+    // Nothing changes on the microphone page, so the buttons beneath the seen
+    // ones stay beneath for good.
+    hideCoveredButtons(Upgrade[13]);
+}
+
+// A path's buttons at their shared place: its own on its page, the idle
+// copies on the microphone page. Each press goes to the one path handler.
+void frmUpgrade::buildPathButtons(int path)
+{
+    const PathControls& built = paths_[std::size_t(path)];
+    const std::vector<std::string> captions = pathCaptions(*built.path);
+    for (int i = 0; i < int(built.buttons.size()); ++i) {
+        QWidget* page = Upgrade[i < pathButtonCount(*built.path) ? built.place->tab : layout::kIdleCopiesTab];
+        QPushButton*& button = built.buttons[std::size_t(i)];
+        button = makeButton(page, indexed(built.place->name, i), text(captions[std::size_t(i)]), built.place->place);
+        connect(button, &QPushButton::clicked, this, [this, path, i] { PathButton_Click(path, i); });
     }
-    List5[0] = makeList(page, QStringLiteral("List5(0)"), layout::kList5);
-    List5[0]->setAccessibleName(pageName(11));
-    stack(page, layout::kPage11Stacking);
 }
 
-void frmUpgrade::buildMicrophonePage()
+// The lists the fixed paths write their status rows in, each once, in the
+// order of the paths.
+QList<QListWidget*> frmUpgrade::statusLists() const
 {
-    QWidget* page = Upgrade[13];
-    for (int i = kKeyboardSteps; i < 6; ++i) {
-        Command6[i] = makeButton(page, indexed("Command6", i), QString::fromUtf8(kKeyboardCaptions[std::size_t(i)]),
-                                 layout::kCommand6);
-        connect(Command6[i], &QPushButton::clicked, this, [this, i] { Command6_Click(i); });
+    QList<QListWidget*> lists;
+    for (const PathControls& shown : paths_) {
+        if (!lists.contains(shown.statusList))
+            lists << shown.statusList;
     }
-    for (int i = kMouseSteps; i < 8; ++i) {
-        Command7[i] = makeButton(page, indexed("Command7", i), QString::fromUtf8(kMouseCaptions[std::size_t(i)]),
-                                 layout::kCommand7);
-        connect(Command7[i], &QPushButton::clicked, this, [this, i] { Command7_Click(i); });
+    return lists;
+}
+
+// Each path shows the button of its next step, enabled as the money allows,
+// and its status row.
+void frmUpgrade::showPaths()
+{
+    for (const PathControls& shown : paths_) {
+        const std::size_t seen = std::size_t(seenButton(*shown.path, play_));
+        shown.buttons[seen]->setEnabled(seenButtonEnabled(*shown.path, play_));
+        showOnly(shown.buttons.first(std::size_t(pathButtonCount(*shown.path))), seen);
     }
-    List5[1] = makeList(page, QStringLiteral("List5(1)"), layout::kList5);
-    List5[1]->setAccessibleName(pageName(13));
-    stack(page, layout::kPage13Stacking);
-    // Nothing changes on this page, so the buttons beneath the seen ones stay
-    // beneath for good.
-    hideCoveredButtons(page);
-}
-
-// The fixed paths show the player's possessions, then the offers are drawn.
-void frmUpgrade::load()
-{
-    showPathStates();
-    Restock();
-}
-
-void frmUpgrade::showPathStates()
-{
-    showCaseStep();
-    showFloppyStep();
-    showKeyboardStep();
-    showMouseStep();
-}
-
-void frmUpgrade::showCaseStep()
-{
-    showOnly(Command1, 0, kCaseSteps - 1, caseButtonSeen(state_));
-    List1->item(0)->setText(text(caseStatusRow(state_)));
-}
-
-void frmUpgrade::showFloppyStep()
-{
-    showOnly(Command2, 0, 1, floppyButtonSeen(state_));
-    List1->item(1)->setText(text(floppyStatusRow(state_)));
-}
-
-// A complete path keeps its last button in view, disabled.
-void frmUpgrade::showKeyboardStep()
-{
-    const int seen = keyboardButtonSeen(state_);
-    showOnly(Command6, 0, kKeyboardSteps - 1, seen);
-    if (state_.KeyboardLevel >= kKeyboardSteps)
-        Command6[seen]->setEnabled(false);
-}
-
-void frmUpgrade::showMouseStep()
-{
-    const int seen = mouseButtonSeen(state_);
-    showOnly(Command7, 0, kMouseSteps - 1, seen);
-    if (state_.MouseLevel >= kMouseSteps)
-        Command7[seen]->setEnabled(false);
+    for (QListWidget* list : statusLists()) {
+        QList<ShownRow> rows;
+        for (const PathControls& shown : paths_) {
+            const std::optional<std::string> row = statusRow(*shown.path, play_);
+            if (shown.statusList == list && row)
+                rows.append({text(*row), kNoRow, QString()});
+        }
+        showRows(list, rows);
+    }
 }
 
 void frmUpgrade::Restock()
 {
-    const ShopStock stock = drawRestock(state_, services_.random);
-    for (int k = 0; k < kCatalogueCategories; ++k) {
+    const ShopStock stock = drawRestock(catalogue_, play_, services_.random);
+    for (int k = 0; k < kShopCategoryCount; ++k) {
         // Each row tells a screen reader what its button would say, so a price
         // is heard even while the button is greyed and Tab passes it by.
         QList<ShownRow> owned, offered;
         for (const long index : stock[std::size_t(k)].owned) {
-            const GoodsItem& entry = catalogueEntry(state_, k, index);
+            const GoodsItem& entry = catalogueEntry(catalogue_, k, index);
             owned.append({text(entry.Name), int(index), text(componentSellCaption(salePrice(index, entry.Price)))});
         }
         for (const long index : stock[std::size_t(k)].offered) {
-            const GoodsItem& entry = catalogueEntry(state_, k, index);
+            const GoodsItem& entry = catalogueEntry(catalogue_, k, index);
             offered.append({text(entry.Name), int(index), text(componentBuyCaption(entry.Price))});
         }
         clearChoice(List3[k]);
@@ -556,11 +516,13 @@ void frmUpgrade::Restock()
         showRows(List2[k], offered);
     }
     QList<ShownRow> boards;
-    for (long board = state_.Motherboards.lower; board <= state_.Motherboards.upper; ++board)
-        boards.append({text(state_.Motherboards[board].Name), kNoRow, text(motherboardCaption(state_, board))});
+    for (long board = catalogue_.Motherboards.lower; board <= catalogue_.Motherboards.upper; ++board) {
+        boards.append(
+            {text(catalogue_.Motherboards[board].Name), kNoRow, text(motherboardCaption(catalogue_, play_, board))});
+    }
     clearChoice(List4[0]);
     showRows(List4[0], boards);
-    Label4[1]->setText(shownText(std::string(kOwnedScsiPrefix) + "\r" + state_.ScsiInfo()));
+    Label4[1]->setText(shownText(scsiOwnedText(catalogue_)));
     SCSI_Update();
     TabStrip1_Click();
 }
@@ -590,36 +552,22 @@ void frmUpgrade::Timer1_Timer()
 
 void frmUpgrade::Update()
 {
-    Command2[0]->setEnabled(state_.Money >= kFloppyPrice);
-
-    for (int k = 0; k < kCatalogueCategories; ++k) {
+    for (int k = 0; k < kShopCategoryCount; ++k) {
         const long index = itemIndex(List2[k]);
-        Command3[k]->setEnabled(index != kNoRow && state_.Money >= catalogueEntry(state_, k, index).Price);
+        Command3[k]->setEnabled(index != kNoRow && play_.Money >= catalogueEntry(catalogue_, k, index).Price);
     }
-
-    if (const auto price = nextCasePrice(state_))
-        Command1[state_.CaseLevel]->setEnabled(state_.Money >= *price);
 
     if (selectedRow(List4[0])) {
         const std::string caption = readCaption(Command5[0]).toStdString();
         const bool negative = caption.find("$-") != std::string::npos;
-        Command5[0]->setEnabled(!negative && captionAmount(caption) <= state_.Money);
+        Command5[0]->setEnabled(!negative && captionAmount(caption) <= play_.Money);
     } else {
         Command5[0]->setEnabled(false);
     }
 
-    setSizedCaption(Label3[0], text(motherboardSentence(state_)));
+    setSizedCaption(Label3[0], text(motherboardSentence(catalogue_, play_)));
 
-    if (const auto price = nextKeyboardPrice(state_))
-        Command6[state_.KeyboardLevel]->setEnabled(state_.Money >= *price);
-    if (const auto price = nextMousePrice(state_))
-        Command7[state_.MouseLevel]->setEnabled(state_.Money >= *price);
-
-    QList<ShownRow> devices;
-    for (const std::string& row : inputDeviceRows(state_))
-        devices.append({text(row), kNoRow, QString()});
-    showRows(List5[0], devices);
-
+    showPaths();
     SCSI_Update();
     showMoney();
 }
@@ -630,15 +578,17 @@ void frmUpgrade::Update()
 // changes only when its text does, so a reader speaks the change once.
 void frmUpgrade::showMoney()
 {
-    const QString money = QStringLiteral("Деньги: ") + text(moneyRowText(state_.Money));
+    const QString money = QStringLiteral("Деньги: ") + text(moneyRowText(play_.Money));
     describe(this, money);
     describe(TabStrip1, money);
-    describe(List1, money + greyedButtons(Upgrade[2]));
-    describe(List5[0], money + greyedButtons(Upgrade[11]));
+    const QList<QListWidget*> statuses = statusLists();
+    for (QListWidget* status : statuses)
+        describe(status, money + greyedButtons(status->parentWidget()));
     for (QWidget* page : Upgrade) {
         for (QWidget* control : page->findChildren<QWidget*>()) {
-            const bool trades = qobject_cast<QAbstractButton*>(control) || qobject_cast<QListWidget*>(control);
-            if (trades && control != List1 && control != List5[0])
+            auto* list = qobject_cast<QListWidget*>(control);
+            const bool trades = qobject_cast<QAbstractButton*>(control) || list;
+            if (trades && !statuses.contains(list))
                 describe(control, money);
         }
     }
@@ -646,29 +596,27 @@ void frmUpgrade::showMoney()
 
 void frmUpgrade::SCSI_Update()
 {
-    Command8->setText(buttonCaption(text(scsiCaption(state_))));
-    if (state_.ScsiOwned) {
+    Command8->setText(buttonCaption(text(scsiCaption(catalogue_, play_))));
+    if (play_.ScsiOwned) {
         Label4[1]->raise();
     } else {
-        Command8->setEnabled(state_.Money >= state_.ScsiPrice());
+        Command8->setEnabled(play_.Money >= catalogue_.ScsiPrice());
         Label4[0]->raise();
     }
     // The labels stay under the button and the picture.
     Image1->raise();
     Command8->raise();
-    Image1->setVisible(state_.ScsiOwned);
+    Image1->setVisible(play_.ScsiOwned);
 }
 
 void frmUpgrade::List2_Click(int k)
 {
-    if (!isCatalogueCategory(k))
-        return;
     if (!selectedRow(List2[k])) {
         // The highlight went (Ctrl+click): nothing is offered to buy any more.
         Update();
         return;
     }
-    const GoodsItem& entry = catalogueEntry(state_, k, itemIndex(List2[k]));
+    const GoodsItem& entry = catalogueEntry(catalogue_, k, itemIndex(List2[k]));
     Text1[k]->setText(text(entry.Info));
     Text1[k]->setCursorPosition(0);
     Command3[k]->setText(text(componentBuyCaption(entry.Price)));
@@ -677,10 +625,10 @@ void frmUpgrade::List2_Click(int k)
 
 void frmUpgrade::List3_Click(int k)
 {
-    if (!isCatalogueCategory(k) || !selectedRow(List3[k]))
+    if (!selectedRow(List3[k]))
         return;
     const long index = itemIndex(List3[k]);
-    const GoodsItem& entry = catalogueEntry(state_, k, index);
+    const GoodsItem& entry = catalogueEntry(catalogue_, k, index);
     Text1[k]->setText(text(entry.Info));
     Text1[k]->setCursorPosition(0);
     Command4[k]->setEnabled(List3[k]->count() > 0);
@@ -689,9 +637,9 @@ void frmUpgrade::List3_Click(int k)
 
 void frmUpgrade::Command3_Click(int k)
 {
-    if (!isCatalogueCategory(k) || !selectedRow(List2[k]))
+    if (!selectedRow(List2[k]))
         return;
-    if (!buyComponent(state_, k, itemIndex(List2[k]))) {
+    if (!buyComponent(catalogue_, play_, k, itemIndex(List2[k]))) {
         Update();
         return;
     }
@@ -706,9 +654,9 @@ void frmUpgrade::Command3_Click(int k)
 
 void frmUpgrade::Command4_Click(int k)
 {
-    if (!isCatalogueCategory(k) || !selectedRow(List3[k]))
+    if (!selectedRow(List3[k]))
         return;
-    sellComponent(state_, k, itemIndex(List3[k]));
+    sellComponent(catalogue_, play_, k, itemIndex(List3[k]));
     showMoney();
     focusFirstUsable({List3[k]});
     Restock();
@@ -727,8 +675,8 @@ void frmUpgrade::List4_Click(int)
         return;
     }
     const long board = row + 1;
-    Text2[0]->setPlainText(shownText(motherboardDescription(state_.Motherboards[board])));
-    Command5[0]->setText(text(motherboardCaption(state_, board)));
+    Text2[0]->setPlainText(shownText(motherboardDescription(catalogue_.Motherboards[board])));
+    Command5[0]->setText(text(motherboardCaption(catalogue_, play_, board)));
     Update();
 }
 
@@ -742,7 +690,7 @@ void frmUpgrade::Command5_Click(int index)
     const int row = selectedRowNumber(List4[0]);
     if (row == kNoRow)
         return;
-    if (!takeMotherboard(state_, row + 1)) {
+    if (!takeMotherboard(catalogue_, play_, row + 1)) {
         Update();
         return;
     }
@@ -752,60 +700,31 @@ void frmUpgrade::Command5_Click(int index)
     emit moneyChanged();
 }
 
-void frmUpgrade::Command1_Click(int index)
+// A press of a fixed path's button: the rules take the step if it is the one
+// due and the money covers it. The seen button's place then holds the next
+// step, where the focus stays; a complete path's greyed button hands the focus
+// to the status list. The button that says the case is complete does nothing,
+// not even a refresh; an idle copy only refreshes.
+void frmUpgrade::PathButton_Click(int path, int index)
 {
-    if (index >= kCaseSteps - 1)
-        return; // "you have it": no purchase and no refresh
-    if (index == state_.CaseLevel && buyNextCase(state_)) {
+    const PathControls& pressed = paths_[std::size_t(path)];
+    const PathPress press = pressPathButton(play_, *pressed.path, index);
+    if (press == PathPress::Ignored)
+        return;
+    if (press == PathPress::Traded) {
+        // Told before the focus moves, so a reader speaks the new amount with
+        // the button the player lands on.
         showMoney();
-        showCaseStep();
         emit moneyChanged();
     }
     Update();
-    focusFirstUsable({Command1[caseButtonSeen(state_)], List1});
-}
-
-void frmUpgrade::Command2_Click(int index)
-{
-    const bool changed = index == 0 ? buyFloppy(state_) : sellFloppy(state_);
-    if (changed) {
-        showMoney();
-        showFloppyStep();
-        emit moneyChanged();
-    }
-    Update();
-    focusFirstUsable({Command2[floppyButtonSeen(state_)], List1});
-}
-
-void frmUpgrade::Command6_Click(int index)
-{
-    if (index == state_.KeyboardLevel && index < kKeyboardSteps && buyNextKeyboard(state_)) {
-        showMoney();
-        showKeyboardStep();
-        Command6[index]->setEnabled(false);
-        emit moneyChanged();
-    }
-    Update();
-    if (index < kKeyboardSteps)
-        focusFirstUsable({Command6[keyboardButtonSeen(state_)], List5[0]});
-}
-
-void frmUpgrade::Command7_Click(int index)
-{
-    if (index == state_.MouseLevel && index < kMouseSteps && buyNextMouse(state_)) {
-        showMoney();
-        showMouseStep();
-        Command7[index]->setEnabled(false);
-        emit moneyChanged();
-    }
-    Update();
-    if (index < kMouseSteps)
-        focusFirstUsable({Command7[mouseButtonSeen(state_)], List5[0]});
+    if (press != PathPress::Idle)
+        focusFirstUsable({pressed.buttons[std::size_t(seenButton(*pressed.path, play_))], pressed.statusList});
 }
 
 void frmUpgrade::Command8_Click()
 {
-    if (pressScsi(state_))
+    if (pressScsi(catalogue_, play_))
         emit moneyChanged();
     // The whole refresh, so no button stays enabled for money just spent.
     Update();

@@ -2,11 +2,14 @@
 
 #include "core/bounded_array.h"
 #include "core/game_state.h"
+#include "core/shop_rules.h"
 #include "ui/services/services.h"
 
 #include <QDialog>
 
+#include <array>
 #include <initializer_list>
+#include <span>
 
 class QGroupBox;
 class QLabel;
@@ -15,6 +18,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+
+namespace vostal::ui::upgrade_layout {
+struct PathButtons;
+}
 
 namespace vostal::ui {
 
@@ -29,7 +36,7 @@ class frmUpgrade : public QDialog {
     Q_OBJECT
 
 public:
-    frmUpgrade(GameState& state, Services& services, QWidget& owner);
+    frmUpgrade(const GameCatalogue& catalogue, PlayState& play, Services& services, QWidget& owner);
     ~frmUpgrade() override;
 
     // Brings the buttons and texts in line with the money and possessions.
@@ -54,10 +61,9 @@ public:
     void Command4_Click(int k);
     void List4_Click(int index);
     void Command5_Click(int index);
-    void Command1_Click(int index);
-    void Command2_Click(int index);
-    void Command6_Click(int index);
-    void Command7_Click(int index);
+    // Command1 (case), Command2 (floppy drive), Command6 (keyboard) and
+    // Command7 (mouse): one handler for the buttons of every fixed path.
+    void PathButton_Click(int path, int index);
     void Command8_Click();
 
     // Controls, named as in the layout.
@@ -77,8 +83,8 @@ public:
     QPushButton* Command8 = nullptr;
     QLabel* Image1 = nullptr;
     BoundedArray<QLabel*, 0, 1> Label4{};
-    BoundedArray<QPushButton*, 0, 4> Command1{};
-    BoundedArray<QPushButton*, 0, 1> Command2{};
+    BoundedArray<QPushButton*, 0, pathArraySize(kCasePath) - 1> Command1{};
+    BoundedArray<QPushButton*, 0, pathArraySize(kFloppyPath) - 1> Command2{};
     QListWidget* List1 = nullptr;
 
     BoundedArray<QLabel*, 0, 1> Label3{};
@@ -86,29 +92,37 @@ public:
     BoundedArray<QPushButton*, 0, 1> Command5{};
     BoundedArray<QPlainTextEdit*, 0, 1> Text2{};
 
-    BoundedArray<QPushButton*, 0, 5> Command6{};
-    BoundedArray<QPushButton*, 0, 7> Command7{};
+    BoundedArray<QPushButton*, 0, pathArraySize(kKeyboardPath) - 1> Command6{};
+    BoundedArray<QPushButton*, 0, pathArraySize(kMousePath) - 1> Command7{};
     BoundedArray<QListWidget*, 0, 1> List5{};
 
 private:
+    // A fixed path as the window shows it: the rules' table, its button array
+    // (the path's own buttons, then its idle copies), where they stand, and
+    // the list its status row stands in.
+    struct PathControls {
+        const FixedPath* path;
+        std::span<QPushButton*> buttons;
+        const upgrade_layout::PathButtons* place;
+        QListWidget* statusList;
+    };
+
     void buildWindow();
     void buildComponentPage(int k);
-    void buildCasePage();
+    void buildScsiBox();
     void buildMotherboardPage(int index);
-    void buildInputPage();
-    void buildMicrophonePage();
-    void load();
-    void showPathStates();
-    void showCaseStep();
-    void showFloppyStep();
-    void showKeyboardStep();
-    void showMouseStep();
+    void buildFixedPaths();
+    void buildPathButtons(int path);
+    QList<QListWidget*> statusLists() const;
+    void showPaths();
     void focusFirstUsable(std::initializer_list<QWidget*> candidates);
     void orderTabStops();
     void showMoney();
 
-    GameState& state_;
+    const GameCatalogue& catalogue_;
+    PlayState& play_;
     Services& services_;
+    std::array<PathControls, 4> paths_{};
 };
 
 } // namespace vostal::ui

@@ -5,6 +5,7 @@
 // Places inside a page are relative to the page's corner; inside Frame1, to the
 // frame's.
 
+#include "core/shop_rules.h"
 #include "ui/services/twips.h"
 
 #include <array>
@@ -21,11 +22,9 @@ inline constexpr TwipsPlace kPage{240, 1080, 5535, 3135};
 inline constexpr int kTabs = 13;
 extern const std::array<const char*, kTabs> kTabCaptions;
 
-// The eight component pages, one per category k.
-inline constexpr int kCategories = 8;
-extern const std::array<int, kCategories> kCategoryTab;
-extern const std::array<const char*, kCategories> kOwnedListCaption; // Label2(k)
-extern const std::array<int, kCategories> kOwnedListCaptionWidth;
+// The eight component pages, one per shop category k (core/shop_rules.h says
+// which tab each is on and what its lists hold).
+extern const std::array<int, kShopCategoryCount> kOwnedListCaptionWidth; // Label2(k)
 inline constexpr TwipsPlace kLabel1{120, 0, 1695, 195};
 inline constexpr int kLabel2Left = 2880;
 inline constexpr int kLabel2Top = 0;
@@ -42,8 +41,6 @@ inline constexpr TwipsPlace kCommand8{240, 360, 3375, 375};
 inline constexpr TwipsPlace kImage1{3840, 240, 1350, 1440};
 inline constexpr TwipsPlace kLabel4Owned{360, 960, 3375, 555}; // Label4(1)
 inline constexpr TwipsPlace kLabel4None{360, 960, 3360, 555};  // Label4(0)
-inline constexpr TwipsPlace kCommand1{120, 120, 3135, 375};
-inline constexpr TwipsPlace kCommand2{120, 600, 3135, 375};
 inline constexpr TwipsPlace kList1{3480, 120, 1935, 840};
 // Top first.
 inline constexpr std::array<const char*, 9> kPage2Stacking = {
@@ -59,8 +56,6 @@ inline constexpr TwipsPlace kCommand5{120, 2640, 2295, 375};
 inline constexpr TwipsPlace kText2{2640, 240, 2775, 1095};
 
 // Pages 11 and 13: keyboard, mouse, and the microphone page's copies.
-inline constexpr TwipsPlace kCommand6{120, 120, 5295, 375};
-inline constexpr TwipsPlace kCommand7{120, 600, 5295, 375};
 inline constexpr TwipsPlace kList5{2400, 1200, 3015, 1815};
 inline constexpr std::array<const char*, 8> kPage11Stacking = {
     "Command7(0)", "Command7(1)", "Command7(2)", "Command6(0)", "Command6(1)", "Command7(3)", "Command6(2)", "List5(0)",
@@ -69,6 +64,19 @@ inline constexpr std::array<const char*, 8> kPage13Stacking = {
     "Command6(5)", "Command7(7)", "List5(1)", "Command6(4)", "Command6(3)", "Command7(6)", "Command7(5)", "Command7(4)",
 };
 
+// The fixed paths' button arrays: each path's buttons share one place on its
+// page; an array's idle copies lie at the same place on the microphone page.
+struct PathButtons {
+    const char* name;
+    int tab;
+    TwipsPlace place;
+};
+inline constexpr PathButtons kCommand1{"Command1", 2, {120, 120, 3135, 375}}; // case
+inline constexpr PathButtons kCommand2{"Command2", 2, {120, 600, 3135, 375}}; // floppy drive
+inline constexpr PathButtons kCommand6{"Command6", 11, {120, 120, 5295, 375}}; // keyboard
+inline constexpr PathButtons kCommand7{"Command7", 11, {120, 600, 5295, 375}}; // mouse
+inline constexpr int kIdleCopiesTab = 13;
+
 // Design captions.
 inline constexpr const char* kBuyCaption = "Купить за $0";
 inline constexpr const char* kSellCaption = "Продать за $0";
@@ -76,7 +84,5 @@ inline constexpr const char* kOffersCaption = "Доступные в прода�
 inline constexpr const char* kFrame1Caption = "Контроллер SCSI";
 inline constexpr const char* kNoScsiCaption = "У вас нет контроллера SCSI";
 inline constexpr const char* kOwnedScsiCaption = "У вас есть ";
-inline constexpr const char* kNoCaseRow = "Нет корпуса";
-inline constexpr const char* kNoFloppyRow = "Нет FDD";
 
 } // namespace vostal::ui::upgrade_layout

@@ -633,6 +633,11 @@ private slots:
               static_cast<long long>(StallWatch::kStall.count()));
         formatsRecorder_.reset();
         formatsServer_.reset();
+        // The sounds go by their names' bytes: the temporary folder removes
+        // files by names as text, which cannot name the one that is not UTF-8,
+        // and the folder was left behind at every run.
+        for (const QByteArray& name : std::as_const(names_))
+            ::unlink((QFile::encodeName(media_.path()) + '/' + name).constData());
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "support/clicks.h"
 #include "support/sound_server.h"
+#include "support/stall_watch.h"
 #include "support/started_game.h"
 #include "support/wav_files.h"
 #include "ui/main/frmClock.h"
@@ -45,10 +46,8 @@ constexpr std::int16_t kGoodLevel = 1234;
 constexpr std::int16_t kShortLevel = 3000;
 // 10 ms at 44100 Hz.
 constexpr long kTolerance = 441;
-// One period of PipeWire's graph (1024 frames, 23 ms): with both cores busy it
-// now and then skips one of a stream's, however the stream is fed (about one
-// run in 25, with the server in real time); a sound is whole but for that.
-// Every fault of the module's seen is far beyond it.
+// One period of PipeWire's graph (1024 frames, 23 ms): what the server drops of
+// a stream, or of a recording, when the machine stalls it (support/stall_watch.h).
 constexpr long kPeriod = 1024;
 // Silence: below 1e-4 of full scale, in 16-bit samples.
 constexpr int kSilence = 3;
@@ -72,6 +71,72 @@ QByteArray levelSound(const WavFields& fields, int frames, std::int16_t level)
         }
     }
     return wav(fields, samples);
+}
+
+// A sound whose every frame tells which it is: frame i is kRampBase + i on the
+// left and its negative on the right, so a recording shows which frames of it
+// arrived, in what order, and what came between them.
+constexpr int kRampBase = 1000;
+constexpr long kRampFrames = 22050; // not whole periods: its last one is partly silence
+
+QByteArray rampSound()
+{
+    QByteArray samples;
+    for (long i = 0; i < kRampFrames; ++i) {
+        putLe(samples, std::uint16_t(kRampBase + i), 2);
+        putLe(samples, std::uint16_t(-(kRampBase + i)), 2);
+    }
+    return wav({}, samples);
+}
+
+// What a recording's frames [from, to) hold of the ramp.
+struct RampPlay {
+    long first = -1;   // the first of its frames recorded (its index in the sound), -1 if none
+    long missing = 0;  // its frames not recorded
+    long offGrid = 0;  // of those, frames not in whole periods counted from its start
+    long firstOffGrid = -1;
+    long between = 0;  // other frames recorded between its first and last
+    long disorder = 0; // its frames recorded out of order or twice
+};
+
+RampPlay findRamp(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to, long period)
+{
+    RampPlay play;
+    std::vector<bool> seen(std::size_t(kRampFrames), false);
+    long previous = -1, otherRun = 0;
+    for (std::size_t i = from; i < to && i < samples.size() / kSinkChannels; ++i) {
+        const int left = samples[i * kSinkChannels], right = samples[i * kSinkChannels + 1];
+        if (left < kRampBase || left >= kRampBase + kRampFrames || right != -left) {
+            otherRun += previous >= 0;
+            continue;
+        }
+        const long index = left - kRampBase;
+        if (play.first < 0)
+            play.first = index;
+        if (index <= previous || seen[std::size_t(index)])
+            ++play.disorder;
+        seen[std::size_t(index)] = true;
+        previous = index;
+        play.between += otherRun;
+        otherRun = 0;
+    }
+    for (long i = 0; i < kRampFrames;) {
+        if (seen[std::size_t(i)]) {
+            ++i;
+            continue;
+        }
+        long end = i;
+        while (end < kRampFrames && !seen[std::size_t(end)])
+            ++end;
+        play.missing += end - i;
+        if (i % period != 0 || (end % period != 0 && end != kRampFrames)) {
+            play.offGrid += end - i;
+            if (play.firstOffGrid < 0)
+                play.firstOffGrid = i;
+        }
+        i = end;
+    }
+    return play;
 }
 
 // The frames of a recording at a level (within tolerance) on the left channel.
@@ -146,7 +211,7 @@ class TestSoundServer : public QObject {
     std::unique_ptr<frmClock> clock_;
     SoundBusyFunction busy_ = nullptr;
     QList<QByteArray> names_;
-    int good_ = 0, shortStereo_ = 0, shortMono_ = 0, brokenCount_ = 0, long_ = 0;
+    int good_ = 0, shortStereo_ = 0, shortMono_ = 0, brokenCount_ = 0, long_ = 0, ramp_ = 0;
     QHash<QString, int> formats_;
     // How long the window went without answering: the slowest click, and the
     // longest gap between ticks of a 10 ms timer while the test waits.
@@ -155,6 +220,8 @@ class TestSoundServer : public QObject {
     QTimer ticker_;
     QElapsedTimer sinceTick_;
     bool measuring_ = false;
+    StallWatch stalls_;
+    StallWatch::Clock::time_point clickedAt_;
 
     int add(const QString& name, const QByteArray& bytes) { return addBytes(name.toUtf8(), bytes); }
 
@@ -176,8 +243,32 @@ class TestSoundServer : public QObject {
         game_.fakes.random.numbers = {(float(index) + 0.5f) / float(names_.size())};
         QElapsedTimer took;
         took.start();
+        clickedAt_ = StallWatch::Clock::now();
         test::click(clock_->Image1);
         slowestClick_ = std::max(slowestClick_, took.elapsed());
+    }
+
+    // The frames the machine's stalls since the last click may have cost the
+    // sound or its recording: none on a machine that kept time.
+    long excused() const { return stalls_.excusedFrames(clickedAt_, kPeriod, kSinkRate); }
+
+    // Why a sound at one level did not play whole (empty if it did): its
+    // length within kTolerance, no frame within it off its level, but for
+    // what the stalls excuse, and allowed more.
+    QString notWhole(const LevelRun& run, long frames, long allowed = 0) const
+    {
+        const long excuse = excused() + allowed;
+        if (run.first < 0)
+            return QStringLiteral("never played");
+        if (std::abs(run.frames - frames) > kTolerance + excuse)
+            return QStringLiteral("played %1 frames of %2 (%3 excused by stalls)").arg(run.frames).arg(frames).arg(excuse);
+        if (run.others > excuse)
+            return QStringLiteral("%1 frames off the level, from frame %2 of %3 (%4 excused by stalls)")
+                .arg(run.others)
+                .arg(run.firstOther)
+                .arg(run.frames)
+                .arg(excuse);
+        return QString();
     }
 
     // Waits for done, noting how long the window goes without answering meanwhile.
@@ -249,6 +340,7 @@ private slots:
         shortMono_ =
             add(QStringLiteral("short-mono.wav"), wav({.channels = 1}, levelSamples(kShortFrames, 1, kShortLevel)));
         long_ = add(QStringLiteral("long.wav"), levelSound({}, 88200, 2000));
+        ramp_ = add(QStringLiteral("ramp.wav"), rampSound());
         // One of each format, each of another format than the one before it.
         formats_[QStringLiteral("16-bit")] = add(QStringLiteral("16-bit.wav"), levelSound({}, 8820, 1500));
         formats_[QStringLiteral("8-bit")] = add(QStringLiteral("8-bit.wav"), levelSound({.bits = 8}, 8820, 4096));
@@ -340,12 +432,7 @@ private slots:
 
         const std::vector<std::int16_t> samples = recorder.samples();
         const LevelRun whole = findLevel(samples, kGoodLevel);
-        QVERIFY(whole.first >= 0);
-        QVERIFY2(std::abs(whole.frames - kGoodFrames) <= kTolerance + kPeriod, qPrintable(QString::number(whole.frames)));
-        QVERIFY2(whole.others <= kPeriod, qPrintable(QStringLiteral("%1 frames off the level, from frame %2 of %3")
-                                                   .arg(whole.others)
-                                                   .arg(whole.firstOther)
-                                                   .arg(whole.frames)));
+        QVERIFY2(notWhole(whole, kGoodFrames).isEmpty(), qPrintable(notWhole(whole, kGoodFrames)));
         // One sound at a time: two at once would add up beyond either level.
         const auto loudest = std::max_element(samples.begin(), samples.end(),
                                               [](std::int16_t a, std::int16_t b) { return std::abs(a) < std::abs(b); });
@@ -366,13 +453,8 @@ private slots:
         const std::size_t afterHang = recorder.size();
         QVERIFY(waitAnswering([&] { return recorder.size() >= afterHang + 2 * 4410; }));
         const LevelRun again = findLevel(recorder.samples(), kGoodLevel, beforeHang / kSinkChannels);
-        QVERIFY(again.first >= 0);
         // PipeWire, stopped and resumed, may skip part of a period as it catches up.
-        QVERIFY2(std::abs(again.frames - kGoodFrames) <= kTolerance + kPeriod, qPrintable(QString::number(again.frames)));
-        QVERIFY2(again.others <= kPeriod, qPrintable(QStringLiteral("%1 frames off the level, from frame %2 of %3")
-                                                   .arg(again.others)
-                                                   .arg(again.firstOther)
-                                                   .arg(again.frames)));
+        QVERIFY2(notWhole(again, kGoodFrames, kPeriod).isEmpty(), qPrintable(notWhole(again, kGoodFrames, kPeriod)));
 
         // How long the window went without answering is printed, not bounded:
         // on a busy machine any bound in time fails without a fault. That a
@@ -414,12 +496,7 @@ private slots:
         const std::size_t played = recorder.size();
         QVERIFY(waitAnswering([&] { return recorder.size() >= played + 2 * 4410; }));
         const LevelRun whole = findLevel(recorder.samples(), kGoodLevel);
-        QVERIFY(whole.first >= 0);
-        QVERIFY2(std::abs(whole.frames - kGoodFrames) <= kTolerance + kPeriod, qPrintable(QString::number(whole.frames)));
-        QVERIFY2(whole.others <= kPeriod, qPrintable(QStringLiteral("%1 frames off the level, from frame %2 of %3")
-                                                   .arg(whole.others)
-                                                   .arg(whole.firstOther)
-                                                   .arg(whole.frames)));
+        QVERIFY2(notWhole(whole, kGoodFrames).isEmpty(), qPrintable(notWhole(whole, kGoodFrames)));
     }
 
     // Each format plays its own samples at its own speed, whatever played
@@ -462,13 +539,56 @@ private slots:
         QVERIFY2(run.first >= 0, qPrintable(QStringLiteral("never at %1; loudest %2")
                                                 .arg(level)
                                                 .arg(loudest(samples, from, samples.size()))));
-        QVERIFY2(std::abs(run.frames() - frames) <= kTolerance + kPeriod, qPrintable(QString::number(run.frames())));
-        QVERIFY2(run.others <= others + kPeriod,
-                 qPrintable(QStringLiteral("%1 frames off the level from frame %2").arg(run.others).arg(run.firstOther)));
+        const long excuse = excused();
+        QVERIFY2(std::abs(run.frames() - frames) <= kTolerance + excuse,
+                 qPrintable(QStringLiteral("%1 frames (%2 excused by stalls)").arg(run.frames()).arg(excuse)));
+        QVERIFY2(run.others <= others + excuse, qPrintable(QStringLiteral("%1 frames off the level from frame %2 (%3 "
+                                                                          "excused by stalls)")
+                                                               .arg(run.others)
+                                                               .arg(run.firstOther)
+                                                               .arg(excuse)));
         // Silent from 50 ms after its last sample on.
         const std::size_t quiet = std::size_t(run.last) + 1 + 2205;
         const int after = loudest(samples, quiet, quiet + 17640);
         QVERIFY2(after <= kSilence, qPrintable(QStringLiteral("%1 of 32768 after the sound").arg(after)));
+    }
+
+    // A sound played on the stream the sound before it left open starts at its
+    // first frame, and every frame comes once, in order: PipeWire's Pulse
+    // server ends a drain a part-period ahead of what was written, which cut
+    // that much off the start of the next sound. Whole periods the machine's
+    // stalls cost are excused; any other frame missing is a fault.
+    void aSoundAfterASoundPlaysWhole()
+    {
+        QVERIFY(formatsServer());
+        // Whole periods of the graph are counted from a sound's start on PipeWire;
+        // PulseAudio's null sink has no fixed period.
+        const long grid = SoundServer::kind() == QStringLiteral("pipewire-pulse") ? kPeriod : 1;
+        for (int play = 1; play <= 3; ++play) {
+            const std::size_t from = std::size_t(frames(formatsRecorder_->size()));
+            click(ramp_);
+            QVERIFY(settled());
+            // Its last frame recorded before the next sound begins.
+            QVERIFY(recordedMore(4410));
+            const RampPlay ramp = findRamp(formatsRecorder_->samples(), from, std::size_t(-1), grid);
+            const long excuse = excused();
+            QVERIFY2(ramp.first >= 0, qPrintable(QStringLiteral("play %1 never played").arg(play)));
+            QVERIFY2(ramp.disorder == 0,
+                     qPrintable(QStringLiteral("play %1: %2 frames out of order").arg(play).arg(ramp.disorder)));
+            QVERIFY2(ramp.offGrid == 0, qPrintable(QStringLiteral("play %1 lost %2 frames from frame %3")
+                                                       .arg(play)
+                                                       .arg(ramp.offGrid)
+                                                       .arg(ramp.firstOffGrid)));
+            QVERIFY2(ramp.missing <= excuse, qPrintable(QStringLiteral("play %1 lost %2 frames (%3 excused by stalls)")
+                                                            .arg(play)
+                                                            .arg(ramp.missing)
+                                                            .arg(excuse)));
+            QVERIFY2(ramp.between <= excuse, qPrintable(QStringLiteral("play %1 had %2 other frames within it (%3 "
+                                                                       "excused by stalls)")
+                                                            .arg(play)
+                                                            .arg(ramp.between)
+                                                            .arg(excuse)));
+        }
     }
 
     // A click while a sound plays stops it at once: nothing the server still
@@ -496,8 +616,8 @@ private slots:
             const Run next = findRun(samples, from, 1500, 1);
             QVERIFY(next.first >= 0);
             QVERIFY2(cut.last < next.first, "the old sound went on after the new one began");
-            QVERIFY2(std::abs(next.frames() - 8820) <= kTolerance + kPeriod,
-                     qPrintable(QString::number(next.frames())));
+            QVERIFY2(std::abs(next.frames() - 8820) <= kTolerance + excused(),
+                     qPrintable(QStringLiteral("%1 frames (%2 excused by stalls)").arg(next.frames()).arg(excused())));
             const long after = cut.last - clickedAt;
             best = best < 0 ? after : std::min(best, after);
             qInfo("try %d: the old sound played %.1f ms past the click as recorded", attempt + 1,
@@ -508,8 +628,16 @@ private slots:
 
     void cleanupTestCase()
     {
+        // What the excuses above rest on, for a reader of a slow run's log.
+        qInfo("the machine stalled the test %zu times by more than %lld ms", stalls_.since({}).size(),
+              static_cast<long long>(StallWatch::kStall.count()));
         formatsRecorder_.reset();
         formatsServer_.reset();
+        // The sounds go by their names' bytes: the temporary folder removes
+        // files by names as text, which cannot name the one that is not UTF-8,
+        // and the folder was left behind at every run.
+        for (const QByteArray& name : std::as_const(names_))
+            ::unlink((QFile::encodeName(media_.path()) + '/' + name).constData());
     }
 };
 

@@ -331,6 +331,16 @@ private:
             close();
             return false;
         }
+        // PipeWire's Pulse server ends a drain by playing out the server's whole
+        // last period, padded with silence, so the stream's read position runs
+        // ahead of what was written by up to a period (23 ms): the next sound
+        // written to it would lose that much of its start. The flush brings the
+        // write position level with the read one, and the next sound waits for
+        // its start level again, as on a new stream.
+        if (pa_simple_flush(stream_, nullptr) < 0) {
+            close();
+            return false;
+        }
         return true;
     }
 

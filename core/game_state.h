@@ -3,6 +3,7 @@
 #include "bounded_array.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace vostal {
@@ -80,5 +81,29 @@ struct PlayState {
 
     bool operator==(const PlayState&) const = default;
 };
+
+// Where one kind of goods stands in the two values: its catalogue, and the
+// player's owned flag of each entry. The shop's categories and the saved game's
+// owned lists both reach the goods through these.
+struct CategoryGoods {
+    std::span<const GoodsItem> (*catalogue)(const GameCatalogue&);
+    std::span<const bool> (*owned)(const PlayState&);
+    std::span<bool> (*ownedToChange)(PlayState&);
+};
+
+template <auto Catalogue, auto Owned>
+inline constexpr CategoryGoods kGoodsIn = {
+    [](const GameCatalogue& catalogue) {
+        return std::span<const GoodsItem>((catalogue.*Catalogue).begin(), (catalogue.*Catalogue).end());
+    },
+    [](const PlayState& play) { return std::span<const bool>((play.*Owned).begin(), (play.*Owned).end()); },
+    [](PlayState& play) { return std::span<bool>((play.*Owned).begin(), (play.*Owned).end()); },
+};
+
+inline constexpr const CategoryGoods& kMonitorGoods = kGoodsIn<&GameCatalogue::Monitors, &PlayState::MonitorOwned>;
+inline constexpr const CategoryGoods& kProcessorGoods =
+    kGoodsIn<&GameCatalogue::Processors, &PlayState::ProcessorOwned>;
+inline constexpr const CategoryGoods& kMemoryGoods = kGoodsIn<&GameCatalogue::MemoryModules, &PlayState::MemoryOwned>;
+inline constexpr const CategoryGoods& kHardDiskGoods = kGoodsIn<&GameCatalogue::HardDisks, &PlayState::HardDiskOwned>;
 
 } // namespace vostal

@@ -5,6 +5,7 @@
 #include "text_encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -96,40 +98,21 @@ std::string unescaped(std::string_view text, int line)
     return out;
 }
 
-// The owned-entry lists: key prefix, the words for messages, and the flags.
+// The owned-entry lists: key prefix, the words for messages, and where the goods
+// stand. Entries are numbered from 0, as in the catalogue.
 struct OwnedList {
     std::string_view key;
     const char* nominative; // "монитор № 3 называется ..."
     const char* genitive;   // "нет монитора № 13"
-    long lower;
-    long upper;
-    std::function<const GoodsItem&(const GameCatalogue&, long)> item;
-    std::function<bool(const PlayState&, long)> has;
-    std::function<void(PlayState&, long)> own;
+    const CategoryGoods& goods;
 };
 
-const std::vector<OwnedList>& ownedLists()
-{
-    static const std::vector<OwnedList> lists = {
-        {"Monitor", "монитор", "монитора", 0, 12,
-         [](const GameCatalogue& c, long i) -> const GoodsItem& { return c.Monitors[i]; },
-         [](const PlayState& g, long i) { return g.MonitorOwned[i]; },
-         [](PlayState& g, long i) { g.MonitorOwned[i] = true; }},
-        {"Processor", "процессор", "процессора", 0, 76,
-         [](const GameCatalogue& c, long i) -> const GoodsItem& { return c.Processors[i]; },
-         [](const PlayState& g, long i) { return g.ProcessorOwned[i]; },
-         [](PlayState& g, long i) { g.ProcessorOwned[i] = true; }},
-        {"Memory", "модуль памяти", "модуля памяти", 0, 24,
-         [](const GameCatalogue& c, long i) -> const GoodsItem& { return c.MemoryModules[i]; },
-         [](const PlayState& g, long i) { return g.MemoryOwned[i]; },
-         [](PlayState& g, long i) { g.MemoryOwned[i] = true; }},
-        {"HardDisk", "жёсткий диск", "жёсткого диска", 0, 11,
-         [](const GameCatalogue& c, long i) -> const GoodsItem& { return c.HardDisks[i]; },
-         [](const PlayState& g, long i) { return g.HardDiskOwned[i]; },
-         [](PlayState& g, long i) { g.HardDiskOwned[i] = true; }},
-    };
-    return lists;
-}
+constexpr std::array<OwnedList, 4> kOwnedLists = {{
+    {"Monitor", "монитор", "монитора", kMonitorGoods},
+    {"Processor", "процессор", "процессора", kProcessorGoods},
+    {"Memory", "модуль памяти", "модуля памяти", kMemoryGoods},
+    {"HardDisk", "жёсткий диск", "жёсткого диска", kHardDiskGoods},
+}};
 
 // The whole-number keys, in the order they are written, with their ranges.
 struct NumberKey {
@@ -266,7 +249,7 @@ bool readOwned(std::string_view key, std::string_view value, int line, const Gam
     const std::size_t dot = key.find('.');
     if (dot == std::string_view::npos)
         return false;
-    for (const OwnedList& list : ownedLists()) {
+    for (const OwnedList& list : kOwnedLists) {
         const std::string_view digits = key.substr(dot + 1);
         if (key.substr(0, dot) != list.key || !isWholeNumber(digits) || digits.front() == '-')
             continue;
@@ -276,14 +259,15 @@ bool readOwned(std::string_view key, std::string_view value, int line, const Gam
         seen.emplace(std::string(key), line);
         long index = -1;
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-        if (ec != std::errc() || index < list.lower || index > list.upper)
-            refuse(line, "в каталоге нет " + std::string(list.genitive) + " № " + cut(digits) + " (есть № " +
-                             std::to_string(list.lower) + ".." + std::to_string(list.upper) + ")");
+        const std::span<const GoodsItem> items = list.goods.catalogue(catalogue);
+        if (ec != std::errc() || index < 0 || index >= long(items.size()))
+            refuse(line, "в каталоге нет " + std::string(list.genitive) + " № " + cut(digits) + " (есть № 0.." +
+                             std::to_string(items.size() - 1) + ")");
         const std::string name = unescaped(value, line);
-        const std::string& here = list.item(catalogue, index).Name;
+        const std::string& here = items[std::size_t(index)].Name;
         if (name != here)
             refuse(line, mismatch(list.nominative, index, here, name));
-        list.own(game, index);
+        list.goods.ownedToChange(game)[std::size_t(index)] = true;
         return true;
     }
     return false;
@@ -417,11 +401,12 @@ std::string writeSavedGame(const PlayState& game, const GameCatalogue& catalogue
             text += std::string(kMotherboardName) + "=" + escaped(name) + "\n";
         }
     }
-    for (const OwnedList& list : ownedLists()) {
-        for (long i = list.lower; i <= list.upper; ++i) {
-            if (list.has(game, i))
-                text += std::string(list.key) + "." + std::to_string(i) + "=" + escaped(list.item(catalogue, i).Name) +
-                        "\n";
+    for (const OwnedList& list : kOwnedLists) {
+        const std::span<const bool> owned = list.goods.owned(game);
+        const std::span<const GoodsItem> items = list.goods.catalogue(catalogue);
+        for (std::size_t i = 0; i < owned.size(); ++i) {
+            if (owned[i])
+                text += std::string(list.key) + "." + std::to_string(i) + "=" + escaped(items[i].Name) + "\n";
         }
     }
     return text;

@@ -16,23 +16,6 @@
 
 namespace vostal {
 
-// Where a category's goods stand in the game state: its catalogue, and the
-// player's owned flag of each entry (kGoodsIn makes one for a pair of members).
-struct CategoryGoods {
-    std::span<const GoodsItem> (*catalogue)(const GameCatalogue&);
-    std::span<const bool> (*owned)(const PlayState&);
-    std::span<bool> (*ownedToChange)(PlayState&);
-};
-
-template <auto Catalogue, auto Owned>
-inline constexpr CategoryGoods kGoodsIn = {
-    [](const GameCatalogue& catalogue) {
-        return std::span<const GoodsItem>((catalogue.*Catalogue).begin(), (catalogue.*Catalogue).end());
-    },
-    [](const PlayState& play) { return std::span<const bool>((play.*Owned).begin(), (play.*Owned).end()); },
-    [](PlayState& play) { return std::span<bool>((play.*Owned).begin(), (play.*Owned).end()); },
-};
-
 // The shop's component categories, k = 0..7, one page each: the table the
 // window and the rules both read.
 struct ShopCategory {
@@ -42,10 +25,10 @@ struct ShopCategory {
 };
 
 inline constexpr std::array<ShopCategory, 8> kShopCategories = {{
-    {1, "Ваши мониторы", &kGoodsIn<&GameCatalogue::Monitors, &PlayState::MonitorOwned>},
-    {4, "Ваши процессоры", &kGoodsIn<&GameCatalogue::Processors, &PlayState::ProcessorOwned>},
-    {5, "Ваши модули памяти", &kGoodsIn<&GameCatalogue::MemoryModules, &PlayState::MemoryOwned>},
-    {6, "Ваши жёсткие диски", &kGoodsIn<&GameCatalogue::HardDisks, &PlayState::HardDiskOwned>},
+    {1, "Ваши мониторы", &kMonitorGoods},
+    {4, "Ваши процессоры", &kProcessorGoods},
+    {5, "Ваши модули памяти", &kMemoryGoods},
+    {6, "Ваши жёсткие диски", &kHardDiskGoods},
     {7, "Ваши видеоадаптеры", nullptr},
     {8, "Ваши звуковые карты", nullptr},
     {9, "Ваше сетевое оборудование", nullptr},
@@ -200,8 +183,8 @@ inline constexpr std::array<FixedPart, 4> kMouseParts = {{
     {"Genius NetScroll Optical", {"Апгрейд на Genius NetScroll Optical", 5}},
     {"Genius NetScroll Wireless", {"Апгрейд на беспроводную NetScroll Wireless", 10}},
 }};
-inline constexpr std::array<FixedStep, 4> kMicrophonePageMice = {
-    kMouseParts[3].step, kMouseParts[2].step, kMouseParts[1].step, kMouseParts[0].step};
+inline constexpr std::array<FixedStep, 4> kMicrophonePageMice = {kMouseParts[3].step, kMouseParts[2].step,
+                                                                 kMouseParts[1].step, kMouseParts[0].step};
 inline constexpr FixedPath kMousePath = {
     .parts = kMouseParts,
     .idleCopies = kMicrophonePageMice,

@@ -126,6 +126,11 @@ void checkCaptionsWhole(QWidget* window)
 
 void writeOrCompare(const QString& name, QWidget* window)
 {
+    // The pictures hold no focus mark: which control has the focus, and whether
+    // the window system has made the window active yet, depend on timing without
+    // a window manager, and the mark is the game's own drawing under any theme.
+    if (QWidget* focused = window->focusWidget())
+        focused->clearFocus();
     const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QStringList look = lookOf(window);
     const QDir reference(QDir(lookDir()).filePath(QStringLiteral("reference")));
@@ -159,9 +164,8 @@ void writeOrCompare(const QString& name, QWidget* window)
     }
 }
 
-// Whether a window is active decides whether its focused control draws its focus
-// mark, and without a window manager that depends on timing: every window is
-// pictured active, in the reference as under a theme.
+// Every window is pictured active, in the reference as under a theme: an
+// inactive window may draw its selected rows in other colours.
 bool shownActive(QWidget* window)
 {
     if (!QTest::qWaitForWindowExposed(window))

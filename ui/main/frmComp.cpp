@@ -216,6 +216,18 @@ frmComp::~frmComp() = default;
 
 void frmComp::buildControls()
 {
+    buildSurface();
+    buildLeisureFrame();
+    buildStatusFrame();
+    buildGameFrame();
+    buildSoftwareFrame();
+    buildConfigurationFrame();
+    connectListsForReaders();
+}
+
+// The tiled surface, the clock's timer, and the grey picture that pops up the time menu.
+void frmComp::buildSurface()
+{
     surface_ = new WindowSurface(this);
     surface_->setObjectName(QStringLiteral("surface"));
     surface_->setFixedSize(twipsSize(kClientWidth, kClientHeight));
@@ -237,7 +249,10 @@ void frmComp::buildControls()
     Picture1->setGeometry(kPicture1.pixels());
     setBackColor(Picture1, kMidGrey);
     connect(Picture1, &PictureBox::mouseDown, this, [this](const QPoint& at) { mnVel->popup(at); });
+}
 
+void frmComp::buildLeisureFrame()
+{
     Frame5 = makeFrame(surface_, "Frame5", "Развлечения и досуг", kFrame5);
     Command5 = makeButton(Frame5, "Command5", "Компьютерные игры", kCommand5);
     Command6 = makeButton(Frame5, "Command6", "Лотерейный билет", kCommand6);
@@ -249,11 +264,17 @@ void frmComp::buildControls()
     Image1->setGeometry(kImage1.pixels());
     Image1->setPixmap(gamePicture(QStringLiteral(":/pictures/leisure.png"), devicePixelRatioF()));
     Image1->setScaledContents(true);
+}
 
+void frmComp::buildStatusFrame()
+{
     Frame4 = makeFrame(surface_, "Frame4", "Состояние", kFrame4);
     List4 = makeInfoList(Frame4, QStringLiteral("List4"), kList4, true);
     List5 = makeInfoList(Frame4, QStringLiteral("List5"), kList5, false);
+}
 
+void frmComp::buildGameFrame()
+{
     Frame3 = makeFrame(surface_, "Frame3", "Управление игрой", kFrame3);
     Command1 = makeButton(Frame3, "Command1", "Настройка компьютера", kCommand1);
     Command2 = makeButton(Frame3, "Command2", "Апгрейд железа", kCommand2);
@@ -265,15 +286,26 @@ void frmComp::buildControls()
         button->setMouseTracking(true);
         button->installEventFilter(this);
     }
+}
 
+void frmComp::buildSoftwareFrame()
+{
     Frame2 = makeFrame(surface_, "Frame2", "Программное обеспечение", kFrame2);
     List2 = makeInfoList(Frame2, QStringLiteral("List2"), kList2, true);
     List3 = makeInfoList(Frame2, QStringLiteral("List3"), kList3, false);
+}
 
+void frmComp::buildConfigurationFrame()
+{
     Frame1 = makeFrame(surface_, "Frame1", "Конфигурация ПК", kFrame1);
     List1[1] = makeInfoList(Frame1, QStringLiteral("List1(1)"), kList1Labels, true);
     List1[0] = makeInfoList(Frame1, QStringLiteral("List1(0)"), kList1Values, false);
+}
 
+// Each pair of lists scrolls and highlights as one, is heard as "label: value", and
+// Tab goes round in reading order.
+void frmComp::connectListsForReaders()
+{
     pairLists(List1[0], List1[1]);
     pairLists(List2, List3);
     pairLists(List4, List5);

@@ -81,6 +81,13 @@ protected:
 
 private:
     void buildControls();
+    void buildSurface();
+    void buildLeisureFrame();
+    void buildStatusFrame();
+    void buildGameFrame();
+    void buildSoftwareFrame();
+    void buildConfigurationFrame();
+    void connectListsForReaders();
     void buildMenus();
     void buildMenuKeys();
     bool menusVisible() const;

@@ -31,6 +31,17 @@ using namespace vostal::ui;
 namespace {
 
 // A window with a line edit, the strip, and a button, in that Tab order.
+// The tabs whose headers show checked: one, whatever the player did.
+QList<int> checkedTabsOf(const TabStrip* strip)
+{
+    QList<int> tabs;
+    for (int tab = 1; tab <= strip->tabCount(); ++tab) {
+        if (strip->header(tab)->isChecked())
+            tabs << tab;
+    }
+    return tabs;
+}
+
 struct StripWindow {
     QWidget window;
     QLineEdit* before = new QLineEdit(&window);
@@ -53,15 +64,7 @@ struct StripWindow {
             qWarning("the window did not become active");
     }
 
-    QList<int> checkedTabs() const
-    {
-        QList<int> tabs;
-        for (int tab = 1; tab <= strip->tabCount(); ++tab) {
-            if (strip->header(tab)->isChecked())
-                tabs << tab;
-        }
-        return tabs;
-    }
+    QList<int> checkedTabs() const { return checkedTabsOf(strip); }
 };
 
 QAccessibleInterface* accessible(QObject* object)
@@ -97,15 +100,7 @@ struct ShopWindow {
         QTest::keyClick(target, key, modifiers);
     }
 
-    QList<int> checkedTabs() const
-    {
-        QList<int> tabs;
-        for (int tab = 1; tab <= strip->tabCount(); ++tab) {
-            if (strip->header(tab)->isChecked())
-                tabs << tab;
-        }
-        return tabs;
-    }
+    QList<int> checkedTabs() const { return checkedTabsOf(strip); }
     QList<int> shownPages() const
     {
         QList<int> pages;

@@ -1,6 +1,7 @@
 #include "app/display.h"
 #include "ui/main/game_launcher.h"
 #include "ui/services/application.h"
+#include "ui/services/quit_signals.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -62,6 +63,8 @@ int main(int argc, char* argv[])
 {
     if (const int code = answerOptions(argc, argv); code >= 0)
         return code;
+    // From here on, SIGTERM, SIGHUP and SIGINT end the game as its close box does.
+    vostal::ui::catchQuitSignals();
     if (!vostal::app::chooseDisplay())
         return 1;
 

@@ -39,6 +39,19 @@ bool matchesAttempt(std::string_view text)
     return number != "1";
 }
 
+// The number after the stamp: 1 for none, " (N)" for N.
+int attemptOf(std::string_view name)
+{
+    name.remove_prefix(kPrefix.size() + kStampShape.size());
+    name.remove_suffix(kExtension.size());
+    return name.empty() ? 1 : std::stoi(std::string(name.substr(2, name.size() - 3)));
+}
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
 } // namespace
 
 std::string autosaveName(const LocalTime& started, int attempt)
@@ -63,6 +76,16 @@ bool isAutosaveName(std::string_view name)
     return matchesStamp(name.substr(0, kStampShape.size())) && matchesAttempt(name.substr(kStampShape.size()));
 }
 
+bool autosaveNewer(std::string_view a, std::string_view b)
+{
+    // The stamp's digits run from the year down to the second: as text they sort as times do.
+    const std::string_view stampA = a.substr(kPrefix.size(), kStampShape.size());
+    const std::string_view stampB = b.substr(kPrefix.size(), kStampShape.size());
+    if (stampA != stampB)
+        return stampA > stampB;
+    return attemptOf(a) > attemptOf(b);
+}
+
 std::vector<std::string> autosavesToDelete(const std::vector<FolderFile>& files, std::string_view current,
                                            std::size_t keep)
 {
@@ -74,19 +97,45 @@ std::vector<std::string> autosavesToDelete(const std::vector<FolderFile>& files,
         else if (isAutosaveName(file.name))
             others.push_back(&file);
     }
-    // The current file holds one of the places it keeps.
+    // The current file holds one of the places.
     const std::size_t othersKept = keep > std::size_t(currentThere) ? keep - std::size_t(currentThere) : 0;
-    if (others.size() <= othersKept)
-        return {};
-    std::sort(others.begin(), others.end(), [](const FolderFile* a, const FolderFile* b) {
-        if (a->modifiedNs != b->modifiedNs)
-            return a->modifiedNs > b->modifiedNs;
-        return a->name > b->name;
-    });
+    std::sort(others.begin(), others.end(),
+              [](const FolderFile* a, const FolderFile* b) { return autosaveNewer(a->name, b->name); });
     std::vector<std::string> doomed;
     for (std::size_t i = othersKept; i < others.size(); ++i)
-        doomed.push_back(others[i]->name);
+        if (!others[i]->held)
+            doomed.push_back(others[i]->name);
     return doomed;
+}
+
+bool isTemporaryName(std::string_view name)
+{
+    const std::string_view prefix = kTemporaryTemplate.substr(0, kTemporaryTemplate.find('X'));
+    if (name.size() != kTemporaryTemplate.size() || !startsWith(name, prefix))
+        return false;
+    // mkostemp's letters and digits.
+    return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+std::vector<std::string> staleTemporaries(const std::vector<FolderFile>& files, int64_t nowNs)
+{
+    std::vector<std::string> stale;
+    for (const FolderFile& file : files)
+        if (isTemporaryName(file.name) && !file.held && nowNs - file.modifiedNs > kStaleTemporaryNs)
+            stale.push_back(file.name);
+    return stale;
+}
+
+std::string dataHomeFolder(std::string_view xdgDataHome, std::string_view home, std::string_view accountHome)
+{
+    if (startsWith(xdgDataHome, "/"))
+        return std::string(xdgDataHome);
+    std::string folder(startsWith(home, "/") ? home : accountHome);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return (folder == "/" ? std::string() : folder) + "/.local/share";
 }
 
 GameChange compareGames(const PlayState& before, const PlayState& after)
@@ -98,12 +147,12 @@ GameChange compareGames(const PlayState& before, const PlayState& after)
     return before.Time == after.Time ? GameChange::None : GameChange::TimeOnly;
 }
 
-void AutosaveTracker::startSession(const PlayState& game, int64_t nowMs, bool startedByPlayer)
+void AutosaveTracker::startSession(const PlayState& game, int64_t nowMs)
 {
     start_ = game;
     written_.reset();
     lastTryMs_ = nowMs;
-    play_ = startedByPlayer;
+    play_ = false;
 }
 
 bool AutosaveTracker::due(const PlayState& game, int64_t nowMs, AutosaveOccasion occasion)

@@ -17,8 +17,11 @@ namespace vostal {
 // Real time between two writes of a game that keeps changing: what a crash, a
 // kill or a power cut can lose at most. A player's own change is written at once.
 inline constexpr int64_t kAutosaveIntervalMs = 30'000;
-// The sessions whose autosaves the saves folder keeps, the newest by last write.
+// The sessions whose autosaves the saves folder keeps, the newest by the time in
+// their names; a file another running copy of the game still holds comes on top.
 inline constexpr std::size_t kAutosavesKept = 10;
+// A temporary file of a write this old is left from a write that never ended.
+inline constexpr int64_t kStaleTemporaryNs = 60'000'000'000;
 
 // A moment of the wall clock, in the player's time zone.
 struct LocalTime {
@@ -40,16 +43,40 @@ std::string autosaveName(const LocalTime& started, int attempt = 1);
 // autosave, so nothing else is ever deleted.
 bool isAutosaveName(std::string_view name);
 
+// Whether autosave `a` is of a later session than `b`: by the date and time in
+// the names, then by the number a second session of the same second got. The
+// names, not the files' last writes: a copy, a backup put back or a clock that
+// stood in the past changes those, and a long session's file would outrank the
+// evenings after it.
+bool autosaveNewer(std::string_view a, std::string_view b);
+
 struct FolderFile {
     std::string name;
     int64_t modifiedNs = 0; // last write, nanoseconds since the epoch
+    // A running copy of the game still writes it, or has it open as its game.
+    bool held = false;
 };
 
 // Once the session's file `current` is whole on disk: the autosaves to delete so
-// that `keep` remain, the newest by last write (a tie goes to the later name).
-// `current` always stays, as does every file that is not an autosave.
+// that the `keep` newest sessions remain, `current` among them. A file held by a
+// running game is never deleted, however old: it is some copy's evening under
+// way. Files that are not autosaves are never counted nor deleted.
 std::vector<std::string> autosavesToDelete(const std::vector<FolderFile>& files, std::string_view current,
                                            std::size_t keep = kAutosavesKept);
+
+// The name a write's temporary file is made from (mkostemp fills in the X's):
+// short, so a save named up to the file system's limit still has room for it.
+inline constexpr std::string_view kTemporaryTemplate = ".vostal.XXXXXX";
+bool isTemporaryName(std::string_view name);
+// The game's own temporary files in the folder left by a write that never ended
+// (a kill, a power cut): older than a minute by the wall clock, not held by a
+// write under way.
+std::vector<std::string> staleTemporaries(const std::vector<FolderFile>& files, int64_t nowNs);
+
+// The folder of a user's data: XDG_DATA_HOME when it is an absolute path (a
+// relative one is ignored, as the XDG rules say), else ~/.local/share with the
+// home from HOME when that is absolute, else the account's home (getpwuid).
+std::string dataHomeFolder(std::string_view xdgDataHome, std::string_view home, std::string_view accountHome);
 
 // How two games differ: not at all, in the clock alone, or in something the
 // player did (money, possessions, the speed).
@@ -64,17 +91,17 @@ enum class AutosaveOccasion {
 };
 
 // When a session's autosave is written. A session is a run of the game from its
-// start, a load or a new game. A session whose clock alone ran has nothing a
-// player would miss and writes nothing, so starting and closing the game never
-// pushes an evening out of the folder; once the player did something, every
-// change (the clock's too) is written, at once or at the interval.
+// start, a load or a new game. It writes only once its play differs from the
+// game it began with, which is on disk already (a loaded file) or a new game
+// anyone can start again: a session whose clock alone ran has nothing a player
+// would miss and writes nothing, so starting, opening a file and closing never
+// push an evening out of the folder. Once the player did something, every change
+// (the clock's too) is written, at once or at the interval.
 class AutosaveTracker {
 public:
     explicit AutosaveTracker(int64_t intervalMs = kAutosaveIntervalMs) : intervalMs_(intervalMs) {}
 
-    // startedByPlayer: a load or a new game, written at once; false for the
-    // program's own start.
-    void startSession(const PlayState& game, int64_t nowMs, bool startedByPlayer);
+    void startSession(const PlayState& game, int64_t nowMs);
     bool due(const PlayState& game, int64_t nowMs, AutosaveOccasion occasion);
     // Whether a tick now could write at all; cheap, so the clock's every tick
     // can ask before the game is taken to compare.
@@ -85,6 +112,8 @@ public:
     // the interval (or the player's next change).
     void failed();
     bool hasPlay() const { return play_; }
+    // Whether game holds play beyond the one the session began with.
+    bool playSince(const PlayState& game) const { return play_ || compareGames(start_, game) == GameChange::Play; }
 
 private:
     int64_t intervalMs_;

@@ -111,12 +111,43 @@ private slots:
         QTest::newRow("the current is the oldest by its last write and stays")
             << std::vector<FolderFile>{{kNow, atMinute(0)}, {kA, atMinute(1)}, {kB, atMinute(2)}, {kC, atMinute(3)}}
             << std::vector<std::string>{kA};
-        QTest::newRow("a long session's early name is no age: the last write is")
-            << std::vector<FolderFile>{{kNow, atMinute(100)}, {kA, atMinute(50)}, {kB, atMinute(2)}, {kC, atMinute(3)}}
-            << std::vector<std::string>{kB};
-        QTest::newRow("a tie in time goes to the later name")
+        QTest::newRow("the name's time orders: a file written last keeps no place for it")
+            << std::vector<FolderFile>{{kNow, atMinute(100)}, {kA, atMinute(500)}, {kB, atMinute(2)}, {kC, atMinute(3)}}
+            << std::vector<std::string>{kA};
+        QTest::newRow("an evening written while the clock stood in the past is still the newest")
+            << std::vector<FolderFile>{{kNow, atMinute(100)}, {kC, atMinute(-9000)}, {kB, atMinute(2)}, {kA, atMinute(3)}}
+            << std::vector<std::string>{kA};
+        QTest::newRow("a second session of the same second is the newer")
             << std::vector<FolderFile>{{kNow, atMinute(100)}, {kC, atMinute(5)}, {kD, atMinute(5)}, {kB, atMinute(5)}}
             << std::vector<std::string>{kB};
+        QTest::newRow("(10) is newer than (9) and (2): numbers, not letters")
+            << std::vector<FolderFile>{{kNow, atMinute(100)},
+                                       {"autosave 2026-12-16 20.00.00 (9).vostal", atMinute(1)},
+                                       {kC, atMinute(1)},
+                                       {"autosave 2026-12-16 20.00.00 (10).vostal", atMinute(1)},
+                                       {kD, atMinute(1)}}
+            << std::vector<std::string>{kD, kC};
+        QTest::newRow("a file a running copy holds stays however old, and takes no place")
+            << std::vector<FolderFile>{{kNow, atMinute(100)},
+                                       {kA, atMinute(1), true},
+                                       {kB, atMinute(2)},
+                                       {kC, atMinute(3)},
+                                       {kD, atMinute(4)}}
+            << std::vector<std::string>{kB};
+        QTest::newRow("a held file among the newest takes its place")
+            << std::vector<FolderFile>{{kNow, atMinute(100)},
+                                       {kA, atMinute(1)},
+                                       {kB, atMinute(2)},
+                                       {kC, atMinute(3)},
+                                       {kD, atMinute(4), true}}
+            << std::vector<std::string>{kB, kA};
+        QTest::newRow("every older one held: none deleted")
+            << std::vector<FolderFile>{{kNow, atMinute(100)},
+                                       {kA, atMinute(1), true},
+                                       {kB, atMinute(2), true},
+                                       {kC, atMinute(3)},
+                                       {kD, atMinute(4)}}
+            << std::vector<std::string>{};
         QTest::newRow("other files are never counted nor deleted")
             << std::vector<FolderFile>{{kNow, atMinute(100)},
                                        {"autosave.vostal", atMinute(0)},
@@ -183,47 +214,46 @@ private slots:
     // game or not, asks on an occasion, and expects a write or none.
     void whenASessionWrites_data()
     {
-        QTest::addColumn<bool>("startedByPlayer");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("writes");
         // A step: time in seconds, then t (a game minute), m (money), - (nothing),
         // then the occasion: P (player), T (tick), E (exit); F makes the last write fail.
         QTest::newRow("a start with only the clock running writes nothing, even at exit")
-            << false << "1tT 31tT 61tT 62tE"
+            << "1tT 31tT 61tT 62tE"
             << "0000";
-        QTest::newRow("a purchase is written at once") << false << "5mP"
+        QTest::newRow("a purchase is written at once") << "5mP"
                                                        << "1";
         QTest::newRow("a purchase the player's action missed is written at the tick after the interval")
-            << false << "5mT 29tT 30tT"
+            << "5mT 29tT 30tT"
             << "001";
         QTest::newRow("after play the clock's changes go at every interval, none between")
-            << false << "1mP 10tT 30tT 31tT 61tT"
+            << "1mP 10tT 30tT 31tT 61tT"
             << "10011";
-        QTest::newRow("nothing changed, nothing written however long") << false << "1mP 31-T 62-T 400-T 401-E"
+        QTest::newRow("nothing changed, nothing written however long") << "1mP 31-T 62-T 400-T 401-E"
                                                                        << "10000";
-        QTest::newRow("the exit writes what the interval had not yet") << false << "1mP 5tT 6tE"
+        QTest::newRow("the exit writes what the interval had not yet") << "1mP 5tT 6tE"
                                                                        << "101";
-        QTest::newRow("the exit writes nothing that is written") << false << "1mP 2-E"
+        QTest::newRow("the exit writes nothing that is written") << "1mP 2-E"
                                                                  << "10";
-        QTest::newRow("a load or a new game is written at once") << true << "0-P"
-                                                                 << "1";
-        QTest::newRow("a loaded game left alone writes nothing more") << true << "0-P 31-T 32-E"
-                                                                      << "100";
+        QTest::newRow("a load or a new game left alone writes nothing, its clock running or not")
+            << "0-P 31tT 32-E"
+            << "000";
+        QTest::newRow("a loaded game is written once the player plays") << "0-P 5mP 6tE"
+                                                                        << "011";
         QTest::newRow("a failed write is tried again at the interval, not at every tick")
-            << false << "1mP F 2-T 20-T 31-T"
+            << "1mP F 2-T 20-T 31-T"
             << "1-001";
-        QTest::newRow("a failed write is tried again at the exit") << false << "1mP F 2-E"
+        QTest::newRow("a failed write is tried again at the exit") << "1mP F 2-E"
                                                                    << "1-1";
     }
 
     void whenASessionWrites()
     {
-        QFETCH(bool, startedByPlayer);
         QFETCH(QString, steps);
         QFETCH(QString, writes);
         AutosaveTracker tracker(30'000);
         PlayState game = aGame();
-        tracker.startSession(game, 0, startedByPlayer);
+        tracker.startSession(game, 0);
         QString written;
         for (const QString& step : steps.split(' ')) {
             if (step == "F") {
@@ -247,6 +277,64 @@ private slots:
             written += due ? '1' : '0';
         }
         QCOMPARE(written, writes);
+    }
+
+    // The saves folder at a start: which leftovers of interrupted writes go.
+    void staleTemporariesOfTheGameAlone_data()
+    {
+        QTest::addColumn<std::vector<FolderFile>>("files");
+        QTest::addColumn<std::vector<std::string>>("removed");
+        const int64_t now = atMinute(100);
+        QTest::newRow("the game's own, two minutes old")
+            << std::vector<FolderFile>{{".vostal.Ab12Cd", atMinute(98)}} << std::vector<std::string>{".vostal.Ab12Cd"};
+        QTest::newRow("half a minute old: a write may be under way")
+            << std::vector<FolderFile>{{".vostal.Ab12Cd", now - 30'000'000'000}} << std::vector<std::string>{};
+        QTest::newRow("exactly a minute: not yet")
+            << std::vector<FolderFile>{{".vostal.Ab12Cd", now - 60'000'000'000}} << std::vector<std::string>{};
+        QTest::newRow("old, but a write holds it")
+            << std::vector<FolderFile>{{".vostal.Ab12Cd", atMinute(1), true}} << std::vector<std::string>{};
+        QTest::newRow("written in the future by a wrong clock: left")
+            << std::vector<FolderFile>{{".vostal.Ab12Cd", atMinute(200)}} << std::vector<std::string>{};
+        QTest::newRow("not the game's pattern, however old")
+            << std::vector<FolderFile>{{".vostal.Ab12C", atMinute(1)},
+                                       {".vostal.Ab12Cde", atMinute(1)},
+                                       {".vostal.Ab-2Cd", atMinute(1)},
+                                       {"vostal.Ab12Cd", atMinute(1)},
+                                       {".autosave 2026-12-16 21.05.00.vostal.Ab12Cd", atMinute(1)},
+                                       {kA, atMinute(1)},
+                                       {"вечер.vostal", atMinute(1)}}
+            << std::vector<std::string>{};
+    }
+
+    void staleTemporariesOfTheGameAlone()
+    {
+        QFETCH(std::vector<FolderFile>, files);
+        QFETCH(std::vector<std::string>, removed);
+        QCOMPARE(staleTemporaries(files, atMinute(100)), removed);
+    }
+
+    void theDataFolderFollowsTheXdgRules_data()
+    {
+        QTest::addColumn<QString>("xdgDataHome");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("XDG_DATA_HOME absolute") << "/d/data" << "/home/ira" << "/d/data";
+        QTest::newRow("XDG_DATA_HOME unset") << "" << "/home/ira" << "/home/ira/.local/share";
+        QTest::newRow("XDG_DATA_HOME relative: ignored") << "data" << "/home/ira" << "/home/ira/.local/share";
+        QTest::newRow("XDG_DATA_HOME dot-relative: ignored") << "./x" << "/home/ira" << "/home/ira/.local/share";
+        QTest::newRow("HOME unset: the account's home") << "" << "" << "/home/account/.local/share";
+        QTest::newRow("HOME relative: the account's home") << "" << "ira" << "/home/account/.local/share";
+        QTest::newRow("HOME with a trailing slash") << "" << "/home/ira/" << "/home/ira/.local/share";
+        QTest::newRow("HOME the root") << "" << "/" << "/.local/share";
+    }
+
+    void theDataFolderFollowsTheXdgRules()
+    {
+        QFETCH(QString, xdgDataHome);
+        QFETCH(QString, home);
+        QFETCH(QString, folder);
+        QCOMPARE(QString::fromStdString(dataHomeFolder(xdgDataHome.toStdString(), home.toStdString(), "/home/account")),
+                 folder);
     }
 
     void failureReasonsInRussian_data()

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cerrno>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -105,6 +106,29 @@ private:
     }
 };
 
+// System calls as a file system without renameat2's RENAME_NOREPLACE and without
+// hard links answers them (vfat, some network and FUSE file systems), when asked
+// to; else the system's own.
+class RefusingDiskCalls : public ui::DiskCalls {
+public:
+    std::atomic<bool> refuseNoReplaceAndLinks{false};
+
+    int renameNoReplace(const char* from, const char* to) override
+    {
+        if (!refuseNoReplaceAndLinks)
+            return DiskCalls::renameNoReplace(from, to);
+        errno = EINVAL;
+        return -1;
+    }
+    int link(const char* from, const char* to) override
+    {
+        if (!refuseNoReplaceAndLinks)
+            return DiskCalls::link(from, to);
+        errno = EPERM;
+        return -1;
+    }
+};
+
 // The saves folder of a test: real files in the test's temporary folder, not
 // flushed to the disk (tests write thousands), and writes that fail on demand
 // with the system's error number, as a full disk or a read-only one would.
@@ -112,37 +136,48 @@ private:
 class FakeSaveFiles final : public ui::SaveFiles {
 public:
     std::atomic<int> failWritesWith{0};
+    // When not empty, only writes under this folder fail. Set while no write is under way.
+    QByteArray failOnlyUnder;
     std::atomic<int> writes{0}; // writes tried, failed ones too
+    // The calls under the writes, for tests that refuse some as a file system would.
+    RefusingDiskCalls calls;
 
     int makeFolder(const QByteArray& folder) override { return disk_.makeFolder(folder); }
-    int write(const QByteArray& path, const QByteArray& bytes, bool replace) override
+    int write(const QByteArray& path, const QByteArray& bytes, bool replace, ui::FileHold* hold = nullptr) override
     {
         ++writes;
-        if (const int error = failWritesWith.load())
+        if (const int error = failWritesWith.load(); error && path.startsWith(failOnlyUnder))
             return error;
-        return disk_.write(path, bytes, replace);
+        return disk_.write(path, bytes, replace, hold);
     }
     SavedGameFile read(const QByteArray& path, qsizetype maxBytes) override { return disk_.read(path, maxBytes); }
     bool exists(const QByteArray& path) override { return disk_.exists(path); }
     int list(const QByteArray& folder, std::vector<FolderFile>& files) override { return disk_.list(folder, files); }
     int remove(const QByteArray& path) override { return disk_.remove(path); }
+    ui::FileHold hold(const QByteArray& path) override { return disk_.hold(path); }
+    bool isHeld(const QByteArray& path) override { return disk_.isHeld(path); }
+    bool writeProtected(const QByteArray& path) override { return disk_.writeProtected(path); }
 
 private:
-    ui::DiskSaveFiles disk_{false};
+    ui::DiskSaveFiles disk_{false, calls};
 };
 
-// Real time as the test sets it; the wall clock starts at 16.12.2026 21:05:00.
+// Real time as the test sets it; the wall clock starts at 16.12.2026 21:05:00
+// (in UTC for file times).
 class FakeClock final : public ui::Clock {
 public:
     int64_t nowMs = 1'000'000;
     LocalTime local{2026, 12, 16, 21, 5, 0};
+    int64_t wallNs = 1'797'455'100'000'000'000;
 
     int64_t monotonicMs() override { return nowMs; }
     LocalTime localTime() override { return local; }
+    int64_t wallClockNs() override { return wallNs; }
     // Both clocks move on; the wall clock within its day.
     void advance(int64_t ms)
     {
         nowMs += ms;
+        wallNs += ms * 1'000'000;
         int seconds = local.hour * 3600 + local.minute * 60 + local.second + int(ms / 1000);
         local.hour = seconds / 3600 % 24;
         local.minute = seconds / 60 % 60;

@@ -25,8 +25,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vostal;
 using namespace vostal::ui;
@@ -45,6 +50,30 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// What a call wrote to standard error.
+QByteArray standardErrorOf(const std::function<void()>& call)
+{
+    std::fflush(stderr);
+    QTemporaryFile capture;
+    if (!capture.open())
+        return "(no capture)";
+    const int saved = ::dup(2);
+    ::dup2(capture.handle(), 2);
+    call();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
+void setModified(const QString& path, const QDateTime& when)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
 // The main window on the fakes, its timer stopped: time moves only when a test
@@ -124,6 +153,103 @@ struct Play {
 };
 
 const QString kFirstName = "autosave 2026-12-16 21.05.00.vostal";
+
+// The system calls of a write, seen one by one: which file each flush is of,
+// and any step made to fail as a failing disk would.
+class WatchedCalls final : public DiskCalls {
+public:
+    QStringList steps;
+    QString failing;                              // the step that fails with EIO
+    std::function<void(const char*)> beforeClaim; // runs before the exclusive create
+    bool refuseNoReplaceAndLinks = false;
+
+    int createTemporary(char* pathTemplate) override
+    {
+        const int fd = DiskCalls::createTemporary(pathTemplate);
+        names_[fd] = "temporary";
+        return step("create temporary") ? fd : -1;
+    }
+    int createNew(const char* path, mode_t mode) override
+    {
+        if (beforeClaim)
+            beforeClaim(path);
+        if (!step("create new"))
+            return -1;
+        const int fd = DiskCalls::createNew(path, mode);
+        names_[fd] = "claim";
+        return fd;
+    }
+    int openFolder(const char* path) override
+    {
+        const int fd = DiskCalls::openFolder(path);
+        names_[fd] = "folder";
+        return fd;
+    }
+    ssize_t write(int fd, const void* data, size_t size) override
+    {
+        return step("write " + names_[fd]) ? DiskCalls::write(fd, data, size) : -1;
+    }
+    int sync(int fd) override { return step("flush " + names_[fd]) ? DiskCalls::sync(fd) : -1; }
+    int close(int fd) override
+    {
+        names_.erase(fd);
+        return DiskCalls::close(fd);
+    }
+    int renameNoReplace(const char* from, const char* to) override
+    {
+        if (!step("rename without replacing"))
+            return -1;
+        if (refuseNoReplaceAndLinks) {
+            errno = EINVAL;
+            return -1;
+        }
+        return DiskCalls::renameNoReplace(from, to);
+    }
+    int rename(const char* from, const char* to) override
+    {
+        return step("rename") ? DiskCalls::rename(from, to) : -1;
+    }
+    int link(const char* from, const char* to) override
+    {
+        if (!step("link"))
+            return -1;
+        if (refuseNoReplaceAndLinks) {
+            errno = EPERM;
+            return -1;
+        }
+        return DiskCalls::link(from, to);
+    }
+
+private:
+    bool step(const QString& name)
+    {
+        steps << name;
+        if (name != failing)
+            return true;
+        errno = EIO;
+        return false;
+    }
+    std::map<int, QString> names_;
+};
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Ten evenings of earlier days, each a game of its own.
+QStringList tenEarlierEvenings(const Play& p)
+{
+    QStringList names;
+    for (int day = 1; day <= 10; ++day) {
+        const QString name = QString("autosave 2026-12-%1 20.00.00.vostal").arg(day, 2, 10, QChar('0'));
+        PlayState game = newGame();
+        game.Money = 100 + day;
+        writeFile(p.inSaves(name), writeSavedGame(game, p.game.catalogue).c_str());
+        names << name;
+    }
+    return names;
+}
 
 } // namespace
 
@@ -247,14 +373,15 @@ private slots:
         QVERIFY(fileBytes(first.inSaves(secondName)).contains("\nMoney=222\n"));
     }
 
-    // A load and a new game each begin a session of their own; ten are kept.
-    void eachLoadIsASessionAndTheOldestGoesOnlyAfterANewerIsWhole()
+    // A load and a new game each begin a session of their own, written once
+    // played; ten are kept.
+    void eachPlayedLoadIsASessionAndTheOldestGoesOnlyAfterANewerIsWhole()
     {
         Play p;
         writeFile(p.inSaves("evening.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
         for (int i = 0; i < 10; ++i) {
             QVERIFY(p.window.loadGame(p.inSaves("evening.vostal")));
-            p.window.savedGames().finishWrites();
+            p.chooseSpeed(0);
             p.runFor(1'000);
         }
         QCOMPARE(p.autosaves().size(), 10);
@@ -262,7 +389,7 @@ private slots:
         p.fakes.disk.failWritesWith = ENOSPC;
         p.fakes.messages.answers = {kMessageYes};
         p.window.mnNew->trigger();
-        p.window.savedGames().finishWrites();
+        p.chooseSpeed(0);
         QCOMPARE(p.autosaves().size(), 10);
         QCOMPARE(p.autosaves().first(), kFirstName);
         p.fakes.disk.failWritesWith = 0;
@@ -319,7 +446,8 @@ private slots:
         QCOMPARE(fileBytes(p.inSaves(kFirstName)),
                  QByteArray::fromStdString(writeSavedGame(outgoing, p.game.catalogue)));
         QVERIFY(fileBytes(p.inSaves(kFirstName)) != beforeLoad);
-        QCOMPARE(p.autosaves(), (QStringList{kFirstName, "autosave 2026-12-16 21.05.10.vostal"}));
+        // The loaded game is on disk already: its session writes nothing yet.
+        QCOMPARE(p.autosaves(), QStringList{kFirstName});
     }
 
     // At the end no box can be shown: the program says so on standard error and in its status.
@@ -351,7 +479,7 @@ private slots:
         p.chooseSpeed(0);
         p.game.play.Money = 4321;
         {
-            QuitOnSignals quit([&p] { p.window.endProgram(); });
+            QuitOnSignals quit([&p] { p.window.endWithoutQuestion(); });
             QCOMPARE(::raise(signalNumber), 0);
             for (int i = 0; i < 100 && p.window.isVisible(); ++i)
                 QCoreApplication::processEvents();
@@ -430,7 +558,7 @@ private slots:
         p.fakes.messages.answers = {kMessageNo};
         p.window.mnLoad->trigger();
         QCOMPARE(p.fakes.messages.shown.size(), std::size_t(1));
-        QCOMPARE(p.fakes.messages.shown[0].text, QString("Загрузить другую игру? Несохранённая игра будет потеряна."));
+        QCOMPARE(p.fakes.messages.shown[0].text, QString("Загрузить другую игру? Текущая игра сохранится в автосохранении."));
         QCOMPARE(p.fakes.messages.shown[0].buttons, MessageButtons::YesNo);
         QCOMPARE(p.fakes.files.askedIn.size(), 1);
         QCOMPARE(p.game.play.Money, 5);
@@ -477,6 +605,370 @@ private slots:
         QCOMPARE(p.fakes.messages.shown[0].text,
                  "Не удаётся загрузить сохранённую игру:\n" + p.inSaves("plain/game.vostal") +
                      "\n\nФайл не удаётся прочитать: на месте папки в пути стоит файл.");
+    }
+
+    // A double-click on a save, or F2, then closing at once: ten times over,
+    // nothing is written and every earlier evening stays.
+    void openingAFileAndClosingAtOnceLeavesEveryEvening()
+    {
+        Play p;
+        const QStringList evenings = tenEarlierEvenings(p);
+        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
+        for (int start = 0; start < 10; ++start) {
+            test::StartedGame game;
+            frmComp window(game.catalogue, game.play, p.fakes.services);
+            window.Timer1->stop();
+            QVERIFY(window.savedGames().load(p.inSaves(start % 2 ? evenings[0] : "вечер.vostal")));
+            p.fakes.messages.answers = {kMessageYes};
+            if (start == 9)
+                window.mnNew->trigger();
+            p.fakes.clock.advance(60'000);
+            window.close();
+            QCOMPARE(window.exitStatus(), std::optional<int>(0));
+        }
+        QCOMPARE(p.fakes.disk.writes.load(), 0);
+        QCOMPARE(p.autosaves(), evenings);
+        QVERIFY(p.everything().contains("вечер.vostal"));
+    }
+
+    // The file being played is the player's evening: a newer session's pruning
+    // passes over it, and takes it only once another game replaced it.
+    void theAutosaveBeingPlayedIsNeverPruned()
+    {
+        Play p;
+        const QStringList evenings = tenEarlierEvenings(p);
+        QVERIFY(p.window.loadGame(p.inSaves(evenings[0])));
+        p.chooseSpeed(0);
+        QStringList expected = evenings;
+        expected << kFirstName;
+        QCOMPARE(p.autosaves(), expected);
+        QVERIFY(fileBytes(p.inSaves(kFirstName)).contains("\nMoney=101\n"));
+
+        p.runFor(1'000);
+        p.fakes.messages.answers = {kMessageYes};
+        p.window.mnNew->trigger();
+        p.chooseSpeed(0);
+        QCOMPARE(p.autosaves(), (evenings.mid(2) << kFirstName << "autosave 2026-12-16 21.05.01.vostal"));
+    }
+
+    // Another copy of the game starts eleven sessions in the same folder: the
+    // first copy's file, still being written, stays; the others come to ten.
+    void twoCopiesNeverDeleteTheOthersCurrentFile()
+    {
+        Play first;
+        first.game.play.Money = 111;
+        first.chooseSpeed(0);
+        first.fakes.clock.advance(60'000);
+        test::StartedGame other;
+        frmComp second(other.catalogue, other.play, first.fakes.services);
+        second.Timer1->stop();
+        first.fakes.messages.defaultAnswer = kMessageYes;
+        for (int session = 0; session < 11; ++session) {
+            second.mnNew->trigger();
+            second.mnt[0]->trigger();
+            second.savedGames().finishWrites();
+            first.fakes.clock.advance(1'000);
+        }
+        const QStringList autosaves = first.autosaves();
+        QCOMPARE(autosaves.size(), 11);
+        QCOMPARE(autosaves.first(), kFirstName);
+        QCOMPARE(autosaves[1], "autosave 2026-12-16 21.06.01.vostal");
+        QCOMPARE(autosaves.last(), "autosave 2026-12-16 21.06.10.vostal");
+        first.game.play.Money = 112;
+        first.window.close();
+        QVERIFY(fileBytes(first.inSaves(kFirstName)).contains("\nMoney=112\n"));
+    }
+
+    void closingWhenTheAutosaveFailsAsksFirst_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("saveAs");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("keptElsewhere");
+        QTest::newRow("Отмена: the game goes on") << QList<int>{kMessageCancel} << QStringList{} << true << -1 << false;
+        QTest::newRow("Выйти без сохранения") << QList<int>{kMessageQuitUnsaved} << QStringList{} << false << 1 << false;
+        QTest::newRow("Сохранить как... to a place that takes it")
+            << QList<int>{kMessageSaveAs} << QStringList{"elsewhere/вечер"} << false << 0 << true;
+        QTest::newRow("Сохранить как... cancelled: asked again, then Отмена")
+            << QList<int>{kMessageSaveAs, kMessageCancel} << QStringList{""} << true << -1 << false;
+    }
+
+    // The close box, with the saves folder refusing writes.
+    void closingWhenTheAutosaveFailsAsksFirst()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, saveAs);
+        QFETCH(bool, stillOpen);
+        QFETCH(int, status);
+        QFETCH(bool, keptElsewhere);
+        Play p;
+        QTemporaryDir elsewhere;
+        p.chooseSpeed(0);
+        p.fakes.disk.failOnlyUnder = QFile::encodeName(p.saves());
+        p.fakes.disk.failWritesWith = EROFS;
+        p.game.play.Money = 4321;
+        p.fakes.messages.answers = {answers.begin(), answers.end()};
+        for (const QString& path : saveAs)
+            p.fakes.files.saveAnswers.push_back(path.isEmpty() ? path : elsewhere.filePath(path));
+        QDir(elsewhere.path()).mkdir("elsewhere");
+        const QByteArray told = standardErrorOf([&p] { p.window.windowHandle()->close(); });
+
+        QCOMPARE(p.window.isVisible(), stillOpen);
+        QCOMPARE(p.window.exitStatus(), status < 0 ? std::optional<int>() : std::optional<int>(status));
+        QCOMPARE(p.fakes.messages.shown.size(), std::size_t(answers.size()));
+        for (const test::ShownMessage& box : p.fakes.messages.shown) {
+            QCOMPARE(box.text, "Не удаётся сохранить игру в файл:\n" + p.inSaves(kFirstName) +
+                                   "\n\nПричина: диск доступен только для чтения.\n\nСохранить игру в другое место "
+                                   "перед выходом?");
+            QCOMPARE(box.buttons, MessageButtons::SaveAsQuitCancel);
+            QCOMPARE(box.icon, MessageIcon::Critical);
+        }
+        QCOMPARE(fileBytes(elsewhere.filePath("elsewhere/вечер.vostal")).contains("\nMoney=4321\n"), keptElsewhere);
+        QCOMPARE(QString::fromUtf8(told), status == 1 ? "vostal: не удаётся сохранить игру в файл " +
+                                                            p.inSaves(kFirstName) +
+                                                            ": диск доступен только для чтения\n"
+                                                      : QString());
+        if (stillOpen) {
+            // The disk takes writes again: the next close keeps the play and asks nothing.
+            p.fakes.disk.failWritesWith = 0;
+            p.window.close();
+            QCOMPARE(p.window.exitStatus(), std::optional<int>(0));
+            QVERIFY(fileBytes(p.inSaves(kFirstName)).contains("\nMoney=4321\n"));
+            QCOMPARE(p.fakes.messages.shown.size(), std::size_t(answers.size()));
+        }
+    }
+
+    // A signal (a logout, a shutdown) may find no one to answer: no question, the
+    // status and a Russian line say the last write failed.
+    void aSignalAsksNothingWhenTheWriteFails()
+    {
+        Play p;
+        p.chooseSpeed(0);
+        p.fakes.disk.failWritesWith = ENOSPC;
+        p.game.play.Money = 5;
+        const QByteArray told = standardErrorOf([&p] {
+            QuitOnSignals quit([&p] { p.window.endWithoutQuestion(); });
+            QCOMPARE(::raise(SIGTERM), 0);
+            for (int i = 0; i < 100 && p.window.isVisible(); ++i)
+                QCoreApplication::processEvents();
+        });
+        QVERIFY(!p.window.isVisible());
+        QCOMPARE(p.window.exitStatus(), std::optional<int>(1));
+        QCOMPARE(p.fakes.messages.shown.size(), std::size_t(0));
+        QCOMPARE(QString::fromUtf8(told),
+                 "vostal: не удаётся сохранить игру в файл " + p.inSaves(kFirstName) + ": на диске не осталось места\n");
+        QVERIFY(fileBytes(p.inSaves(kFirstName)).contains("\nTimeSpeed=0\n"));
+    }
+
+    void f5OverAWriteProtectedFileAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("Нет: the file stays as it was") << kMessageNo << false;
+        QTest::newRow("Да: replaced, still protected") << kMessageYes << true;
+    }
+
+    void f5OverAWriteProtectedFileAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        Play p;
+        const QString file = p.inSaves("вечер.vostal");
+        writeFile(file, writeSavedGame(newGame(), p.game.catalogue).c_str());
+        QVERIFY(p.window.loadGame(file));
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        const QByteArray before = fileBytes(file);
+        p.game.play.Money = 909;
+        p.fakes.messages.answers = {answer};
+        QTest::keyClick(p.window.windowHandle(), Qt::Key_F5);
+        QCOMPARE(p.fakes.messages.shown.size(), std::size_t(1));
+        QCOMPARE(p.fakes.messages.shown[0].text, file + "\n\nФайл защищён от записи. Заменить?");
+        QCOMPARE(p.fakes.messages.shown[0].buttons, MessageButtons::YesNo);
+        QCOMPARE(fileBytes(file).contains("\nMoney=909\n"), replaced);
+        if (!replaced)
+            QCOMPARE(fileBytes(file), before);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0444));
+    }
+
+    void saveAsOverAWriteProtectedFileAsksThat()
+    {
+        Play p;
+        const QString file = p.inSaves("вечер.vostal");
+        writeFile(file, "the player's own");
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        p.fakes.files.saveAnswers = {file};
+        p.fakes.messages.answers = {kMessageNo};
+        p.window.mnSaveAs->trigger();
+        QCOMPARE(p.fakes.messages.shown.size(), std::size_t(1));
+        QCOMPARE(p.fakes.messages.shown[0].text, file + "\n\nФайл защищён от записи. Заменить?");
+        QCOMPARE(fileBytes(file), QByteArray("the player's own"));
+    }
+
+    // A save linked into a synced folder: F5 writes there and the link stays.
+    void f5ThroughALinkWritesItsTarget()
+    {
+        Play p;
+        QTemporaryDir synced;
+        const QString target = synced.filePath("вечер.vostal");
+        writeFile(target, writeSavedGame(newGame(), p.game.catalogue).c_str());
+        QDir().mkpath(p.saves());
+        const QString link = p.inSaves("вечер.vostal");
+        // A relative link, as ln -s makes them: followed from the link's own folder.
+        QCOMPARE(::symlink(QFile::encodeName(QDir(p.saves()).relativeFilePath(target)).constData(),
+                           QFile::encodeName(link).constData()),
+                 0);
+        QVERIFY(p.window.loadGame(link));
+        p.game.play.Money = 77;
+        QTest::keyClick(p.window.windowHandle(), Qt::Key_F5);
+        QVERIFY(p.fakes.messages.shown.empty());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(fileBytes(target).contains("\nMoney=77\n"));
+        QCOMPARE(filesIn(synced.path()), QStringList{"вечер.vostal"});
+    }
+
+    // A kill during a write left its temporary file: the next start removes the
+    // game's own older than a minute, and nothing else.
+    void staleTemporariesGoAtTheNextStart()
+    {
+        test::StartedGame game;
+        const QString saves = game.fakes.files.savesFolder();
+        const QDateTime now = QDateTime::fromString("2026-12-16T21:05:00Z", Qt::ISODate);
+        QDir().mkpath(saves);
+        const QStringList names{".vostal.Ab12Cd", ".vostal.Fresh1", ".vostal.Held12", ".vostal.Ab12Cd.x",
+                                "autosave 2026-12-01 20.00.00.vostal", ".вечер.vostal"};
+        for (const QString& name : names) {
+            writeFile(QDir(saves).filePath(name), "left");
+            setModified(QDir(saves).filePath(name), now.addSecs(name == ".vostal.Fresh1" ? -30 : -3600));
+        }
+        QFile held(QDir(saves).filePath(".vostal.Held12"));
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(held.handle(), LOCK_SH), 0);
+        frmComp window(game.catalogue, game.play, game.fakes.services);
+        QCOMPARE(filesIn(saves), (QStringList{".vostal.Ab12Cd.x", ".vostal.Fresh1", ".vostal.Held12",
+                                              ".вечер.vostal", "autosave 2026-12-01 20.00.00.vostal"}));
+    }
+
+    // Where the file system has neither renameat2's RENAME_NOREPLACE nor hard
+    // links: the first autosave still lands, beside another copy's file of the
+    // same name, never over it.
+    void withoutNoReplaceOrLinksTheFirstAutosaveStillLands()
+    {
+        Play p;
+        p.fakes.disk.calls.refuseNoReplaceAndLinks = true;
+        writeFile(p.inSaves(kFirstName), "another copy's evening");
+        p.game.play.Money = 31;
+        p.chooseSpeed(0);
+        const QString ours = "autosave 2026-12-16 21.05.00 (2).vostal";
+        QCOMPARE(p.everything(), (QStringList{ours, kFirstName}));
+        QCOMPARE(fileBytes(p.inSaves(kFirstName)), QByteArray("another copy's evening"));
+        QVERIFY(fileBytes(p.inSaves(ours)).contains("\nMoney=31\n"));
+        p.game.play.Money = 32;
+        p.window.close();
+        QVERIFY(fileBytes(p.inSaves(ours)).contains("\nMoney=32\n"));
+        QCOMPARE(p.everything(), (QStringList{ours, kFirstName}));
+    }
+
+    // The order a save survives a power cut by: the data on the disk before it
+    // takes the name, the name on the disk after.
+    void aWriteFlushesTheDataThenRenamesThenFlushesTheFolder_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("refuseNoReplaceAndLinks");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("F5 over a save") << true << false
+                                        << QStringList{"create temporary", "write temporary", "flush temporary",
+                                                       "rename", "flush folder"};
+        QTest::newRow("a session's first autosave")
+            << false << false
+            << QStringList{"create temporary", "write temporary", "flush temporary", "rename without replacing",
+                           "flush folder"};
+        QTest::newRow("no RENAME_NOREPLACE, no links: the name claimed, then the data put over the claim")
+            << false << true
+            << QStringList{"create temporary", "write temporary", "flush temporary", "rename without replacing",
+                           "link", "create new", "rename", "flush folder"};
+    }
+
+    void aWriteFlushesTheDataThenRenamesThenFlushesTheFolder()
+    {
+        QFETCH(bool, replace);
+        QFETCH(bool, refuseNoReplaceAndLinks);
+        QFETCH(QStringList, steps);
+        QTemporaryDir folder;
+        WatchedCalls calls;
+        calls.refuseNoReplaceAndLinks = refuseNoReplaceAndLinks;
+        DiskSaveFiles disk(true, calls);
+        const QByteArray path = QFile::encodeName(folder.filePath("вечер.vostal"));
+        QCOMPARE(disk.write(path, "the game", replace), 0);
+        QCOMPARE(calls.steps, steps);
+        QCOMPARE(fileBytes(folder.filePath("вечер.vostal")), QByteArray("the game"));
+        QCOMPARE(filesIn(folder.path()), QStringList{"вечер.vostal"});
+    }
+
+    // A flush that fails is a failed save: the file keeps what it had, and no
+    // temporary file stays; the folder's flush failing is told, the save in place.
+    void aFailedFlushIsAFailedSave_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("the data's flush") << "flush temporary" << QByteArray("the evening before");
+        QTest::newRow("the rename") << "rename" << QByteArray("the evening before");
+        QTest::newRow("the folder's flush") << "flush folder" << QByteArray("the game");
+    }
+
+    void aFailedFlushIsAFailedSave()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QByteArray, after);
+        QTemporaryDir folder;
+        writeFile(folder.filePath("вечер.vostal"), "the evening before");
+        WatchedCalls calls;
+        calls.failing = failing;
+        DiskSaveFiles disk(true, calls);
+        QCOMPARE(disk.write(QFile::encodeName(folder.filePath("вечер.vostal")), "the game", true), EIO);
+        QCOMPARE(fileBytes(folder.filePath("вечер.vostal")), after);
+        QCOMPARE(filesIn(folder.path()), QStringList{"вечер.vostal"});
+    }
+
+    // Another program takes the name between the refused link and the claim:
+    // its file stays, and the write says the name is taken.
+    void theClaimNeverReplacesAFileThatAppeared()
+    {
+        QTemporaryDir folder;
+        WatchedCalls calls;
+        calls.refuseNoReplaceAndLinks = true;
+        calls.beforeClaim = [](const char* path) {
+            QFile theirs(QFile::decodeName(path));
+            if (theirs.open(QIODevice::WriteOnly))
+                theirs.write("theirs");
+        };
+        DiskSaveFiles disk(false, calls);
+        QCOMPARE(disk.write(QFile::encodeName(folder.filePath(kFirstName)), "ours", false), EEXIST);
+        QCOMPARE(fileBytes(folder.filePath(kFirstName)), QByteArray("theirs"));
+        QCOMPARE(filesIn(folder.path()), QStringList{kFirstName});
+    }
+
+    // The temporary name is short: a name as long as the file system allows saves.
+    void namesUpToTheFileSystemsLimitSave_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("error");
+        QTest::newRow("248 bytes") << 248 << 0;
+        QTest::newRow("255 bytes, the limit") << 255 << 0;
+        QTest::newRow("256 bytes") << 256 << int(ENAMETOOLONG);
+    }
+
+    void namesUpToTheFileSystemsLimitSave()
+    {
+        QFETCH(int, length);
+        QFETCH(int, error);
+        QTemporaryDir folder;
+        const QByteArray name = QByteArray(length - 7, 'x') + ".vostal";
+        DiskSaveFiles disk(false);
+        QCOMPARE(disk.write(QFile::encodeName(folder.path()) + '/' + name, "the game", true), error);
+        QCOMPARE(filesIn(folder.path()).size(), error == 0 ? 1 : 0);
     }
 };
 

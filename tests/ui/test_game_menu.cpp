@@ -175,7 +175,7 @@ private slots:
         f.game.fakes.messages.answers = {kMessageNo};
         f.press(Qt::Key_F2);
         QCOMPARE(f.game.fakes.messages.shown.size(), std::size_t(1));
-        QCOMPARE(f.game.fakes.messages.shown[0].text, QString("Начать новую игру? Несохранённая игра будет потеряна."));
+        QCOMPARE(f.game.fakes.messages.shown[0].text, QString("Начать новую игру?"));
         QCOMPARE(f.game.fakes.messages.shown[0].buttons, MessageButtons::YesNo);
         QCOMPARE(f.row(1), QString("$4321"));
 
@@ -318,14 +318,22 @@ private slots:
                     .startsWith("Vostal saved game, version 1\nMoney=1001\n"));
     }
 
-    void anAutosaveThatFailsNeverBlocksTheEnd()
+    // "Выход" when the play cannot be written asks; leaving without it is the player's choice.
+    void exitAsksWhenThePlayCannotBeWritten()
     {
         MenuFixture f;
         f.game.play.Money = 5;
         writeFile(f.inHome("saves"), "a file where the folder should be");
+        f.game.fakes.messages.answers = {kMessageQuitUnsaved};
         f.window.mnExit->trigger();
         QVERIFY(!f.window.isVisible());
-        QVERIFY(f.game.fakes.messages.shown.empty());
+        QCOMPARE(f.window.exitStatus(), std::optional<int>(1));
+        QCOMPARE(f.game.fakes.messages.shown.size(), std::size_t(1));
+        QCOMPARE(f.game.fakes.messages.shown[0].text,
+                 "Не удаётся сохранить игру в файл:\n" + f.inHome("saves") +
+                     "\n\nПричина: на месте папки в пути стоит файл.\n\nСохранить игру в другое место перед "
+                     "выходом?");
+        QCOMPARE(f.game.fakes.messages.shown[0].buttons, MessageButtons::SaveAsQuitCancel);
         QCOMPARE(fileBytes(f.inHome("saves")), QByteArray("a file where the folder should be"));
     }
 

@@ -115,7 +115,7 @@ struct SavedGamesFixture {
     {
         messages.answers = {kMessageYes};
         press(Qt::Key_F6);
-        QCOMPARE(shownTexts(), QStringList{"Загрузить другую игру? Несохранённая игра будет потеряна."});
+        QCOMPARE(shownTexts(), QStringList{"Загрузить другую игру? Текущая игра сохранится в автосохранении."});
         messages.shown.clear();
     }
 
@@ -249,7 +249,7 @@ private slots:
 
         f.files.openAnswers = {f.inSaves("вечер.vostal")};
         f.press(Qt::Key_F6);
-        QCOMPARE(f.shownTexts(), QStringList{"Начать новую игру? Несохранённая игра будет потеряна."});
+        QCOMPARE(f.shownTexts(), QStringList{"Начать новую игру? Текущая игра сохранится в автосохранении."});
         QCOMPARE(s.Money, 2024);
         QCOMPARE(s.MotherboardIndex, uint8_t(asMotherboard ? 4 : 0));
         QCOMPARE(s.ProcessorOwned[40], !asMotherboard);
@@ -460,7 +460,7 @@ private slots:
         QCOMPARE(s.Money, 1000);
         f.files.openAnswers = {path};
         f.press(Qt::Key_F6);
-        QCOMPARE(f.shownTexts(), QStringList{"Начать новую игру? Несохранённая игра будет потеряна."});
+        QCOMPARE(f.shownTexts(), QStringList{"Начать новую игру? Текущая игра сохранится в автосохранении."});
         QCOMPARE(s.Money, 777);
         QVERIFY(s.ProcessorOwned[0] && s.ProcessorOwned[76]);
     }

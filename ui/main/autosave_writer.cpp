@@ -82,14 +82,15 @@ AutosaveOutcome AutosaveWriter::write(const AutosaveJob& job)
     AutosaveOutcome outcome{job.session, disk_.makeFolder(job.folder), job.folder};
     if (outcome.error != 0)
         return outcome;
+    FileHold hold;
     if (job.session == session_ && !sessionPath_.isEmpty()) {
         outcome.path = sessionPath_;
-        outcome.error = disk_.write(sessionPath_, job.bytes, true);
+        outcome.error = disk_.write(sessionPath_, job.bytes, true, &hold);
     } else {
         // A name of its own: never one another session (or another copy of the game) wrote.
         for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
             outcome.path = job.folder + '/' + QByteArray::fromStdString(autosaveName(job.started, attempt));
-            outcome.error = disk_.write(outcome.path, job.bytes, false);
+            outcome.error = disk_.write(outcome.path, job.bytes, false, &hold);
             if (outcome.error != EEXIST)
                 break;
         }
@@ -98,6 +99,9 @@ AutosaveOutcome AutosaveWriter::write(const AutosaveJob& job)
             sessionPath_ = outcome.path;
         }
     }
+    // The new file was held before it took the name; the old one may go now.
+    if (outcome.error == 0)
+        sessionHold_ = std::move(hold);
     if (outcome.error == 0)
         deleteOldest(job.folder, outcome.path);
     return outcome;
@@ -109,6 +113,9 @@ void AutosaveWriter::deleteOldest(const QByteArray& folder, const QByteArray& cu
     std::vector<FolderFile> files;
     if (disk_.list(folder, files) != 0)
         return;
+    for (FolderFile& file : files)
+        if (isAutosaveName(file.name))
+            file.held = disk_.isHeld(folder + '/' + QByteArray::fromStdString(file.name));
     const std::string currentName = current.mid(folder.size() + 1).toStdString();
     for (const std::string& name : autosavesToDelete(files, currentName))
         disk_.remove(folder + '/' + QByteArray::fromStdString(name));

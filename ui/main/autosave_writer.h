@@ -34,7 +34,9 @@ struct AutosaveOutcome {
 // ticks every 5 ms at the fastest speed. Jobs run in order; a job still waiting
 // gives way to a newer one of the same session, which holds everything it did.
 // Each session writes one file of its own, named at its first write under a name
-// no other session has; older autosaves are deleted only after that write is whole.
+// no other session has, and holds it until the next session writes; older
+// autosaves are deleted only after that write is whole, and never one that a
+// running copy of the game holds.
 class AutosaveWriter {
 public:
     // outcomesWaiting runs on the writer's thread after each job.
@@ -61,9 +63,11 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;
-    // The writer's thread alone touches these: the session it last wrote and where.
+    // The writer's thread alone touches these: the session it last wrote, where,
+    // and the hold on that file that keeps other copies from deleting it.
     uint64_t session_ = 0;
     QByteArray sessionPath_;
+    FileHold sessionHold_;
 };
 
 } // namespace vostal::ui

@@ -743,11 +743,42 @@ void frmComp::endProgram()
     close();
 }
 
+void frmComp::endWithoutQuestion()
+{
+    askAtEnd_ = false;
+    if (askingAtEnd_) {
+        // The close box's question is open, and Qt runs no second close meanwhile:
+        // the ending goes on from here, and the question's event loop ends with the program's.
+        saves_->tellLossOnStandardError();
+        exitStatus_ = 1;
+        QCoreApplication::exit(*exitStatus_);
+        return;
+    }
+    close();
+}
+
 // Every ending comes here (the close box, "Выход", a signal to end): the play
 // is written before the program goes, and the exit status says whether it was.
+// When it cannot be written, the close box and "Выход" ask what to do with it.
 void frmComp::closeEvent(QCloseEvent* event)
 {
-    const bool kept = saves_->atExit();
+    bool kept = saves_->atExit();
+    if (!kept && askAtEnd_) {
+        askingAtEnd_ = true;
+        const SavedGames::ExitChoice choice = saves_->askBeforeLosingPlay();
+        askingAtEnd_ = false;
+        if (exitStatus_) {
+            event->accept();
+            return;
+        }
+        if (choice == SavedGames::ExitChoice::Cancel) {
+            event->ignore();
+            return;
+        }
+        kept = choice == SavedGames::ExitChoice::SavedElsewhere;
+    }
+    if (!kept)
+        saves_->tellLossOnStandardError();
     if (clock_)
         clock_->close();
     event->accept();

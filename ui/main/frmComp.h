@@ -53,8 +53,12 @@ public:
     // The clock window if it is loaded, without loading it.
     frmClock* loadedClockWindow() const { return clock_; }
 
-    // Ends the program: every window closes with this one.
+    // Ends the program: every window closes with this one. When the play cannot
+    // be written, the player is asked first.
     void endProgram();
+    // The same, asking nothing, for a signal to end (a logout, a shutdown): no one
+    // may be there to answer. The exit status and standard error tell of a loss.
+    void endWithoutQuestion();
     // Once the window has closed: the program's exit status (1 when the play could
     // not be written). An ending asked for before the event loop runs (a signal
     // while start-up's message box is open) is seen here.
@@ -119,6 +123,8 @@ private:
     QPointer<frmClock> clock_;
     SavedGames* saves_ = nullptr;
     std::optional<int> exitStatus_;
+    bool askAtEnd_ = true;
+    bool askingAtEnd_ = false;
     // The menu bar was hidden when a key showed it, and hides again once its menus close.
     bool menusShownByKey_ = false;
     // Alt went down with nothing else yet: its release alone opens the menus.

@@ -26,6 +26,14 @@ bool GameLauncher::start(const QString& savedGame)
 
 bool GameLauncher::start(const QByteArray& savedGame)
 {
+    // Before anything can show a box: a signal to end is answered from the first
+    // instant, by the window once it exists, else by ending start-up's box.
+    quitOnSignals_ = std::make_unique<QuitOnSignals>([this] {
+        if (mainWindow_)
+            mainWindow_->endWithoutQuestion();
+        else
+            QCoreApplication::exit(1);
+    });
     if (const auto error = Main(catalogue_, play_, system_)) {
         services_.messages.show(nullptr, QString::fromStdString(error->message()), QString(), MessageButtons::Ok,
                                 MessageIcon::Critical);
@@ -33,8 +41,6 @@ bool GameLauncher::start(const QByteArray& savedGame)
     }
     mainWindow_ = std::make_unique<frmComp>(catalogue_, play_, services_);
     mainWindow_->show();
-    // Before the saved game is opened: from its first autosave on, an ending keeps the play.
-    quitOnSignals_ = std::make_unique<QuitOnSignals>([window = mainWindow_.get()] { window->endProgram(); });
     if (!savedGame.isEmpty())
         mainWindow_->savedGames().loadNative(savedGame);
     return true;

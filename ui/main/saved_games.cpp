@@ -9,7 +9,6 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <cstring>
 
 namespace vostal::ui {
 
@@ -44,7 +43,22 @@ SavedGames::~SavedGames() = default;
 void SavedGames::startFirstSession()
 {
     kept_ = play_;
-    startSession(false);
+    startSession();
+    removeStaleTemporaries();
+}
+
+// What a write killed halfway left behind; the folder is not made for this.
+void SavedGames::removeStaleTemporaries()
+{
+    const QByteArray folder = QFile::encodeName(services_.files.savesFolder());
+    std::vector<FolderFile> files;
+    if (services_.disk.list(folder, files) != 0)
+        return;
+    for (FolderFile& file : files)
+        if (isTemporaryName(file.name))
+            file.held = services_.disk.isHeld(folder + '/' + QByteArray::fromStdString(file.name));
+    for (const std::string& name : staleTemporaries(files, services_.clock.wallClockNs()))
+        services_.disk.remove(folder + '/' + QByteArray::fromStdString(name));
 }
 
 // The game about to be replaced keeps its last moments in its own autosave, as
@@ -56,14 +70,14 @@ void SavedGames::closeSession()
         writeAutosave(now);
 }
 
-void SavedGames::startSession(bool startedByPlayer)
+// The game it begins with is on disk already (a loaded file) or a new game:
+// nothing is written until the player plays.
+void SavedGames::startSession()
 {
     ++session_;
     sessionNamed_ = false;
     autosaveFile_.clear();
-    tracker_.startSession(play_, services_.clock.monotonicMs(), startedByPlayer);
-    if (startedByPlayer)
-        afterPlayerChange();
+    tracker_.startSession(play_, services_.clock.monotonicMs());
 }
 
 QString SavedGames::currentFile() const
@@ -90,49 +104,76 @@ bool SavedGames::hasUnsavedPlay() const
     return compareGames(kept_, play_) == GameChange::Play;
 }
 
+// The second sentence of F2's and F6's questions: the outgoing play goes to its
+// autosave first, unless the autosave is failing.
+QString SavedGames::playAfterReplacing() const
+{
+    if (!tracker_.playSince(play_))
+        return QString();
+    if (lastError_ != 0)
+        return QStringLiteral(" Автосохранение не удаётся: несохранённая игра будет потеряна.");
+    return QStringLiteral(" Текущая игра сохранится в автосохранении.");
+}
+
 void SavedGames::askNewGame()
 {
-    const int answer =
-        services_.messages.show(window_, QStringLiteral("Начать новую игру? Несохранённая игра будет потеряна."),
-                                QString(), MessageButtons::YesNo, MessageIcon::Question);
+    const int answer = services_.messages.show(window_, QStringLiteral("Начать новую игру?") + playAfterReplacing(),
+                                               QString(), MessageButtons::YesNo, MessageIcon::Question);
     if (answer != kMessageYes)
         return;
     closeSession();
     play_ = newGame();
     currentFile_.clear();
+    openedHold_ = FileHold();
     kept_ = play_;
     emit gameReplaced();
-    startSession(true);
+    startSession();
 }
 
 void SavedGames::askSave()
 {
-    if (currentFile_.isEmpty())
+    if (currentFile_.isEmpty()) {
         askSaveAs();
-    else
-        saveNative(currentFile_);
+        return;
+    }
+    // A file the player protected is not replaced without a word.
+    if (services_.disk.writeProtected(currentFile_) && !askReplaceProtected(currentFile_))
+        return;
+    saveNative(currentFile_);
 }
 
-void SavedGames::askSaveAs()
+bool SavedGames::askSaveAs()
 {
     const QString path = services_.files.askSavePath(window_, savesFolder());
     if (path.isEmpty())
-        return;
+        return false;
     // The extension is part of the name asked about: "вечер" replaces "вечер.vostal".
     const QString file = withSavedGameExtension(path);
     const QByteArray native = QFile::encodeName(file);
     if (!replaceAllowed(file, native))
-        return;
-    if (saveNative(native))
-        currentFile_ = native;
+        return false;
+    if (!saveNative(native))
+        return false;
+    currentFile_ = native;
+    return true;
 }
 
 bool SavedGames::replaceAllowed(const QString& path, const QByteArray& native)
 {
     if (!services_.disk.exists(native))
         return true;
+    if (services_.disk.writeProtected(native))
+        return askReplaceProtected(native);
     const int answer = services_.messages.show(
         window_, QStringLiteral("Такой файл уже есть:\n%1\n\nЗаменить?").arg(QDir::toNativeSeparators(path)), QString(),
+        MessageButtons::YesNo, MessageIcon::Question);
+    return answer == kMessageYes;
+}
+
+bool SavedGames::askReplaceProtected(const QByteArray& native)
+{
+    const int answer = services_.messages.show(
+        window_, QStringLiteral("%1\n\nФайл защищён от записи. Заменить?").arg(shown(native)), QString(),
         MessageButtons::YesNo, MessageIcon::Question);
     return answer == kMessageYes;
 }
@@ -140,9 +181,9 @@ bool SavedGames::replaceAllowed(const QString& path, const QByteArray& native)
 void SavedGames::askLoad()
 {
     if (hasUnsavedPlay()) {
-        const int answer = services_.messages.show(
-            window_, QStringLiteral("Загрузить другую игру? Несохранённая игра будет потеряна."), QString(),
-            MessageButtons::YesNo, MessageIcon::Question);
+        const int answer =
+            services_.messages.show(window_, QStringLiteral("Загрузить другую игру?") + playAfterReplacing(),
+                                    QString(), MessageButtons::YesNo, MessageIcon::Question);
         if (answer != kMessageYes)
             return;
     }
@@ -167,9 +208,12 @@ bool SavedGames::loadNative(const QByteArray& path)
     closeSession();
     play_ = std::get<PlayState>(result);
     currentFile_ = path;
+    // An autosave opened is the evening being played: no copy's pruning takes it.
+    openedHold_ = isAutosaveName(path.mid(path.lastIndexOf('/') + 1).toStdString()) ? services_.disk.hold(path)
+                                                                                      : FileHold();
     kept_ = play_;
     emit gameReplaced();
-    startSession(true);
+    startSession();
     return true;
 }
 
@@ -238,11 +282,39 @@ void SavedGames::finishWrites()
 bool SavedGames::atExit()
 {
     const int64_t now = services_.clock.monotonicMs();
+    exitFailed_ = false;
     if (tracker_.due(play_, now, AutosaveOccasion::Exit))
         writeAutosave(now);
     writer_->waitUntilIdle();
     takeOutcomes(true);
     return !exitFailed_;
+}
+
+SavedGames::ExitChoice SavedGames::askBeforeLosingPlay()
+{
+    for (;;) {
+        const int answer = services_.messages.show(
+            window_,
+            QStringLiteral("Не удаётся сохранить игру в файл:\n%1\n\nПричина: %2.\n\nСохранить игру в другое "
+                           "место перед выходом?")
+                .arg(shown(lastErrorPath_), failureText(lastError_)),
+            QString(), MessageButtons::SaveAsQuitCancel, MessageIcon::Critical);
+        if (answer == kMessageQuitUnsaved)
+            return ExitChoice::QuitUnsaved;
+        if (answer != kMessageSaveAs)
+            return ExitChoice::Cancel;
+        // Cancelled or failed (its reason shown): asked again.
+        if (askSaveAs())
+            return ExitChoice::SavedElsewhere;
+    }
+}
+
+void SavedGames::tellLossOnStandardError()
+{
+    const QByteArray line = QStringLiteral("vostal: не удаётся сохранить игру в файл %1: %2\n")
+                                .arg(shown(lastErrorPath_), failureText(lastError_))
+                                .toLocal8Bit();
+    std::fputs(line.constData(), stderr);
 }
 
 // A failure while the game runs is shown once, until a write succeeds again:
@@ -257,14 +329,15 @@ void SavedGames::takeOutcomes(bool exiting)
                 autosaveFile_ = QFile::decodeName(outcome.path);
             failureShown_ = false;
             exitFailed_ = false;
+            lastError_ = 0;
             continue;
         }
         if (thisSession)
             tracker_.failed();
+        lastError_ = outcome.error;
+        lastErrorPath_ = outcome.path;
         if (exiting) {
             exitFailed_ = true;
-            std::fprintf(stderr, "vostal: could not save the game to %s: %s\n", outcome.path.constData(),
-                         std::strerror(outcome.error));
             continue;
         }
         if (failureShown_)

@@ -41,7 +41,8 @@ public:
     // The game menu's commands.
     void askNewGame();
     void askSave();
-    void askSaveAs();
+    // True once the game is saved where the player chose.
+    bool askSaveAs();
     void askLoad();
 
     // Replaces the running game with the saved one; when the file is refused,
@@ -59,8 +60,16 @@ public:
     // The clock ran: written when the interval has passed and the game changed.
     void afterTick();
     // The program ends: writes what is unsaved and waits until it is on disk.
-    // False when it could not be written; the reason went to standard error.
+    // False when it could not be written.
     bool atExit();
+    // What the player chose when atExit could not keep the play.
+    enum class ExitChoice { SavedElsewhere, QuitUnsaved, Cancel };
+    // Asks, with the file and the reason, whether to save the game elsewhere
+    // ("Сохранить как..."), to leave without it, or to go on playing.
+    ExitChoice askBeforeLosingPlay();
+    // The program ends without the play it had: one line on standard error, for
+    // whoever started it from a terminal or a session log.
+    void tellLossOnStandardError();
     // Waits for the autosaves under way and tells how they went, as the event
     // loop would once they are done.
     void finishWrites();
@@ -78,11 +87,14 @@ signals:
 private:
     bool saveNative(const QByteArray& path);
     void closeSession();
-    void startSession(bool startedByPlayer);
+    void startSession();
+    void removeStaleTemporaries();
+    QString playAfterReplacing() const;
     void writeAutosave(int64_t nowMs);
     void takeOutcomes(bool exiting);
     bool hasUnsavedPlay() const;
     bool replaceAllowed(const QString& path, const QByteArray& native);
+    bool askReplaceProtected(const QByteArray& native);
     void showFailure(const QString& text);
 
     const GameCatalogue& catalogue_;
@@ -99,6 +111,12 @@ private:
     QString autosaveFile_;
     bool failureShown_ = false;
     bool exitFailed_ = false;
+    // The last autosave failed, with this error, at this path.
+    int lastError_ = 0;
+    QByteArray lastErrorPath_;
+    // The autosave the running game was loaded from, held so that no copy of the
+    // game deletes it while it is the one being played.
+    FileHold openedHold_;
     std::unique_ptr<AutosaveWriter> writer_;
 };
 

@@ -15,12 +15,15 @@ public:
     virtual int64_t monotonicMs() = 0;
     // The wall clock, in the player's time zone.
     virtual LocalTime localTime() = 0;
+    // The wall clock as file times are kept: nanoseconds since the epoch.
+    virtual int64_t wallClockNs() = 0;
 };
 
 class SystemClock final : public Clock {
 public:
     int64_t monotonicMs() override;
     LocalTime localTime() override;
+    int64_t wallClockNs() override;
 };
 
 // The one the game uses, and the default of Services.

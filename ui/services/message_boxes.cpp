@@ -56,6 +56,17 @@ int QtMessageBoxes::show(QWidget* parent, const QString& text, const QString& ti
         box.exec();
         return box.clickedButton() == static_cast<QAbstractButton*>(yes) ? kMessageYes : kMessageNo;
     }
+    if (buttons == MessageButtons::SaveAsQuitCancel) {
+        QPushButton* saveAs = box.addButton(QStringLiteral("Сохранить как..."), QMessageBox::AcceptRole);
+        QPushButton* quit = box.addButton(QStringLiteral("Выйти без сохранения"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+        box.setDefaultButton(saveAs);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == static_cast<QAbstractButton*>(saveAs))
+            return kMessageSaveAs;
+        return box.clickedButton() == static_cast<QAbstractButton*>(quit) ? kMessageQuitUnsaved : kMessageCancel;
+    }
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
     return kMessageOk;

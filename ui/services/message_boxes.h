@@ -6,13 +6,18 @@ class QWidget;
 
 namespace vostal::ui {
 
-enum class MessageButtons { Ok, YesNo };
+// SaveAsQuitCancel: "Сохранить как...", "Выйти без сохранения", "Отмена", asked
+// when the game cannot keep the play it is closing with.
+enum class MessageButtons { Ok, YesNo, SaveAsQuitCancel };
 enum class MessageIcon { None, Information, Question, Critical };
 
 // Results as the game's handlers compare them.
 inline constexpr int kMessageOk = 1;
 inline constexpr int kMessageYes = 6;
 inline constexpr int kMessageNo = 7;
+inline constexpr int kMessageCancel = 2;
+inline constexpr int kMessageSaveAs = 101;
+inline constexpr int kMessageQuitUnsaved = 102;
 
 // The title every box without a title of its own carries.
 QString programTitle();

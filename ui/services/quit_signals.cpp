@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <utility>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,24 +27,40 @@ extern "C" void writeSignalNumber(int number)
     errno = savedErrno;
 }
 
+// The pair catchQuitSignals made, until a QuitOnSignals takes it.
+int caughtSockets[2] = {-1, -1};
+
 } // namespace
 
-QuitOnSignals::QuitOnSignals(std::function<void()> onSignal, QObject* parent)
-    : QObject(parent), onSignal_(std::move(onSignal))
+void catchQuitSignals()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, sockets_) != 0) {
-        qWarning("vostal: no socket for signals; SIGTERM will end the game without saving");
+    if (caughtSockets[0] >= 0)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, caughtSockets) != 0) {
+        std::fputs("vostal: нет сокета для сигналов; SIGTERM закроет игру без сохранения\n", stderr);
+        caughtSockets[0] = caughtSockets[1] = -1;
         return;
     }
-    signalSocket = sockets_[0];
-    notifier_ = new QSocketNotifier(sockets_[1], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &QuitOnSignals::readSignal);
+    signalSocket = caughtSockets[0];
     struct sigaction action {};
     action.sa_handler = writeSignalNumber;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int number : kSignals)
         ::sigaction(number, &action, nullptr);
+}
+
+QuitOnSignals::QuitOnSignals(std::function<void()> onSignal, QObject* parent)
+    : QObject(parent), onSignal_(std::move(onSignal))
+{
+    catchQuitSignals();
+    if (caughtSockets[0] < 0)
+        return;
+    sockets_[0] = std::exchange(caughtSockets[0], -1);
+    sockets_[1] = std::exchange(caughtSockets[1], -1);
+    // A signal that came before is in the socket already: the notifier sees it at once.
+    notifier_ = new QSocketNotifier(sockets_[1], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &QuitOnSignals::readSignal);
 }
 
 QuitOnSignals::~QuitOnSignals()

@@ -12,7 +12,7 @@ namespace vostal::ui {
 // (Ctrl+C) into an ordinary quit. The handler only writes the signal's number to
 // a socket; the event loop reads it and calls onSignal, where the game ends as by
 // its close box, so nothing is written from inside a signal handler.
-// One at a time; the handlers go back to the defaults when it goes.
+// One at a time. The handlers stay when it goes, writing nowhere.
 class QuitOnSignals final : public QObject {
     Q_OBJECT
 
@@ -27,6 +27,12 @@ private:
     int sockets_[2] = {-1, -1};
     QSocketNotifier* notifier_ = nullptr;
 };
+
+// Sets the handlers at once, before the window exists: a signal from the first
+// instant of a start waits in the socket until QuitOnSignals reads it, and the
+// game ends as it says (status 0), not killed with 143. QuitOnSignals calls it
+// when it was not called.
+void catchQuitSignals();
 
 // A write over the file size limit (ulimit -f) then fails with its reason, which
 // the game shows, instead of the signal ending the game.

@@ -2,12 +2,92 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vostal::ui {
+
+int DiskCalls::createTemporary(char* pathTemplate)
+{
+    return ::mkostemp(pathTemplate, O_CLOEXEC);
+}
+
+int DiskCalls::createNew(const char* path, mode_t mode)
+{
+    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+}
+
+int DiskCalls::openFolder(const char* path)
+{
+    return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+ssize_t DiskCalls::write(int fd, const void* data, size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+int DiskCalls::sync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int DiskCalls::close(int fd)
+{
+    return ::close(fd);
+}
+
+int DiskCalls::renameNoReplace(const char* from, const char* to)
+{
+#ifdef RENAME_NOREPLACE
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+int DiskCalls::rename(const char* from, const char* to)
+{
+    return ::rename(from, to);
+}
+
+int DiskCalls::link(const char* from, const char* to)
+{
+    return ::link(from, to);
+}
+
+int DiskCalls::unlink(const char* path)
+{
+    return ::unlink(path);
+}
+
+DiskCalls& systemDiskCalls()
+{
+    static DiskCalls calls;
+    return calls;
+}
+
+FileHold& FileHold::operator=(FileHold&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FileHold::~FileHold()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
 
 namespace {
 
@@ -24,12 +104,12 @@ QByteArray nameOf(const QByteArray& path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
-int writeAll(int fd, const QByteArray& bytes)
+int writeAll(DiskCalls& calls, int fd, const QByteArray& bytes)
 {
     const char* next = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, next, std::size_t(left));
+        const ssize_t written = calls.write(fd, next, std::size_t(left));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -54,34 +134,93 @@ mode_t newFileMode()
 }
 [[maybe_unused]] const mode_t kReadAtStart = newFileMode();
 
-// Renames without ever replacing: renameat2 where the file system has it, else
-// a hard link, which fails on an existing name just as well.
-int renameNoReplace(const QByteArray& from, const QByteArray& to)
+// The file a link leads to, links in its path's last part followed as open()
+// would follow them; a path that is no link is itself. ELOOP past the system's
+// own limit of links.
+int followLinks(QByteArray& path)
 {
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return errno;
-#endif
-    if (::link(from.constData(), to.constData()) != 0)
-        return errno;
-    ::unlink(from.constData());
-    return 0;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return 0;
+        QByteArray target(qsizetype(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t length = ::readlink(path.constData(), target.data(), std::size_t(target.size()));
+        if (length < 0)
+            return errno;
+        target.truncate(qsizetype(length));
+        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
+    }
+    return ELOOP;
 }
 
-int syncFolder(const QByteArray& folder)
+bool sameFile(int fd, const QByteArray& path)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    // Some file systems cannot flush a folder; the rename stands all the same.
-    const int result = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(fd);
-    return result;
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// What a file system says when it has no such call at all, rather than that the call failed.
+bool unsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
 } // namespace
+
+int DiskSaveFiles::syncFolder(const QByteArray& folder)
+{
+    const int fd = calls_.openFolder(folder.constData());
+    if (fd < 0)
+        return errno;
+    // Some file systems cannot flush a folder; the rename stands all the same.
+    const int result = calls_.sync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    calls_.close(fd);
+    return result;
+}
+
+// Renames without ever replacing: renameat2 where the file system has it, else
+// a hard link, which fails on an existing name just as well, else a claim on the
+// name (below).
+int DiskSaveFiles::placeNew(const QByteArray& temporary, const QByteArray& path)
+{
+    if (calls_.renameNoReplace(temporary.constData(), path.constData()) == 0)
+        return 0;
+    if (!unsupported(errno))
+        return errno;
+    if (calls_.link(temporary.constData(), path.constData()) == 0) {
+        calls_.unlink(temporary.constData());
+        return 0;
+    }
+    // vfat and some network and FUSE file systems refuse links with EPERM.
+    if (errno != EPERM && !unsupported(errno))
+        return errno;
+    return claimAndReplace(temporary, path);
+}
+
+// The name is taken by an exclusive create, which any file system has and which
+// fails on a name that exists. Whatever then stands at the name is the empty file
+// this write made, so a rename over it replaces nothing of anyone else's; the
+// claim is held from the start, so another copy's pruning leaves it alone, and
+// checked before it is replaced.
+int DiskSaveFiles::claimAndReplace(const QByteArray& temporary, const QByteArray& path)
+{
+    const int claim = calls_.createNew(path.constData(), newFileMode());
+    if (claim < 0)
+        return errno;
+    ::flock(claim, LOCK_SH | LOCK_NB);
+    int error = 0;
+    if (!sameFile(claim, path))
+        error = EEXIST; // someone put another file there; theirs stays
+    else if (calls_.rename(temporary.constData(), path.constData()) != 0) {
+        error = errno;
+        if (sameFile(claim, path))
+            calls_.unlink(path.constData());
+    }
+    calls_.close(claim);
+    return error;
+}
 
 int DiskSaveFiles::makeFolder(const QByteArray& folder)
 {
@@ -99,29 +238,39 @@ int DiskSaveFiles::makeFolder(const QByteArray& folder)
     return 0;
 }
 
-int DiskSaveFiles::write(const QByteArray& path, const QByteArray& bytes, bool replace)
+int DiskSaveFiles::write(const QByteArray& path, const QByteArray& bytes, bool replace, FileHold* hold)
 {
-    const QByteArray folder = folderOf(path);
-    QByteArray temporary = folder + "/." + nameOf(path) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray target = path;
+    if (replace)
+        if (const int error = followLinks(target))
+            return error;
+    const QByteArray folder = folderOf(target);
+    QByteArray temporary = folder + '/' + QByteArray(kTemporaryTemplate.data(), qsizetype(kTemporaryTemplate.size()));
+    const int fd = calls_.createTemporary(temporary.data());
     if (fd < 0)
         return errno;
+    // Held while it is written, so the cleanup at another copy's start leaves it,
+    // and after, when the caller keeps the hold.
+    ::flock(fd, LOCK_SH | LOCK_NB);
     // A replaced file keeps its permissions; a new one gets the usual ones.
     struct stat existing {};
-    const mode_t mode = ::stat(path.constData(), &existing) == 0 ? existing.st_mode & 07777 : newFileMode();
+    const mode_t mode = ::stat(target.constData(), &existing) == 0 ? existing.st_mode & 07777 : newFileMode();
     ::fchmod(fd, mode);
-    int error = writeAll(fd, bytes);
-    if (error == 0 && sync_ && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
+    int error = writeAll(calls_, fd, bytes);
+    if (error == 0 && sync_ && calls_.sync(fd) != 0)
         error = errno;
     if (error == 0)
-        error = replace ? (::rename(temporary.constData(), path.constData()) == 0 ? 0 : errno)
-                        : renameNoReplace(temporary, path);
+        error = replace ? (calls_.rename(temporary.constData(), target.constData()) == 0 ? 0 : errno)
+                        : placeNew(temporary, target);
     if (error != 0) {
-        ::unlink(temporary.constData());
+        calls_.unlink(temporary.constData());
+        calls_.close(fd);
         return error;
     }
+    if (hold)
+        *hold = FileHold(fd);
+    else
+        calls_.close(fd);
     return sync_ ? syncFolder(folder) : 0;
 }
 
@@ -195,7 +344,39 @@ int DiskSaveFiles::list(const QByteArray& folder, std::vector<FolderFile>& files
 
 int DiskSaveFiles::remove(const QByteArray& path)
 {
-    return ::unlink(path.constData()) == 0 ? 0 : errno;
+    return calls_.unlink(path.constData()) == 0 ? 0 : errno;
+}
+
+FileHold DiskSaveFiles::hold(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    ::flock(fd, LOCK_SH | LOCK_NB);
+    return FileHold(fd);
+}
+
+// A lock of its own on the file fails while any hold, this program's or
+// another's, is on it (flock's locks belong to each opening, not to the process).
+bool DiskSaveFiles::isHeld(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+bool DiskSaveFiles::writeProtected(const QByteArray& path)
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    // The mode first: the superuser may write anything, and is asked all the same.
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::access(path.constData(), W_OK) != 0 && errno == EACCES;
 }
 
 SaveFiles& diskSaveFiles()

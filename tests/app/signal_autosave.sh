@@ -1,9 +1,12 @@
 #!/bin/sh
 # The real game on the offscreen platform ends on SIGTERM, SIGHUP and SIGINT as by
-# its close box: the autosave holds the game loaded from the command line, written
-# again at the ending, and the exit status is 0; when that last write fails, the
-# reason goes to standard error and the status is 1. The save is named plainly,
-# after "--" with a leading "-", and in Windows-1251 bytes that are no UTF-8.
+# its close box, with status 0, from the first instant of a start on. A game
+# opened from the command line and closed without play writes nothing and
+# deletes nothing: the evenings already in the saves folder all stay. A stale
+# temporary file of an interrupted write is removed at the start (the sign the
+# game runs), in the folder the XDG rules give, also with a relative
+# XDG_DATA_HOME, which they say to ignore. The save is named plainly, after "--"
+# with a leading "-", and in Windows-1251 bytes that are no UTF-8.
 #   signal_autosave.sh VOSTAL
 set -eu
 [ $# -eq 1 ] || { echo "usage: $0 VOSTAL" >&2; exit 2; }
@@ -46,13 +49,19 @@ printf '%s\n' "$save" >"$tmp/games/evening.vostal"
 printf '%s\n' "$save" >"$tmp/games/-x.vostal"
 printf '%s\n' "$save" >"$tmp/games/$(printf '\317\360\350\342\345\362').vostal"
 
-# The load writes the session's autosave at once: its file is the sign the game runs.
-started_autosave() {
+# Ten evenings of earlier days, as earlier sessions left them.
+evenings() {
+    mkdir -p "$1"
+    for day in 01 02 03 04 05 06 07 08 09 10; do
+        printf '%s\n' "$save" >"$1/autosave 2026-12-$day 20.00.00.vostal"
+    done
+}
+
+# The stale temporary file is gone: the game has started and looked at its folder.
+started() {
     tries=0
     while [ $tries -lt 300 ]; do
-        for f in "$saves"/autosave\ *.vostal; do
-            [ -f "$f" ] && { printf '%s\n' "$f"; return 0; }
-        done
+        [ -e "$1/.vostal.Stale1" ] || return 0
         kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.1
         tries=$((tries + 1))
@@ -60,49 +69,53 @@ started_autosave() {
     return 1
 }
 
-# run SIGNAL EXPECTED_STATUS BREAK_SAVES ARG...
+# run SIGNAL SAVES_FOLDER ARG...: the game started, then ended by SIGNAL.
 run() {
-    signal=$1 want=$2 break_saves=$3
-    shift 3
-    rm -rf "$saves"
+    signal=$1 folder=$2
+    shift 2
+    rm -rf "$folder"
+    evenings "$folder"
+    : >"$folder/.vostal.Stale1"
+    touch -d '2 minutes ago' "$folder/.vostal.Stale1"
+    : >"$folder/.vostal.Fresh1"
+    before=$(ls -A "$folder" | sort)
     (cd "$tmp/games" && exec timeout 60 "$vostal" "$@") >"$tmp/out" 2>"$tmp/err" &
     pid=$!
-    if ! file=$(started_autosave); then
-        fail "vostal $*: no autosave after the load; stderr: $(cat "$tmp/err")"
+    if ! started "$folder"; then
+        fail "vostal $*: the stale temporary file in $folder stayed; stderr: $(cat "$tmp/err")"
         kill -TERM "$pid" 2>/dev/null || true
         pid=
         return
-    fi
-    # The clock runs a moment, so the ending has a later game to write than the
-    # load did; with the file gone, only the ending's own write brings it back.
-    sleep 0.3
-    if [ "$break_saves" = yes ]; then
-        rm -rf "$saves"
-        echo "a file where the folder should be" >"$saves"
-    else
-        rm -f "$file"
     fi
     kill "-$signal" "$pid"
     code=0
     wait "$pid" || code=$?
     pid=
-    if [ "$code" != "$want" ]; then
-        fail "vostal $* ended by SIG$signal with status $code, expected $want; stderr: $(cat "$tmp/err")"
-        return
-    fi
-    if [ "$break_saves" = yes ]; then
-        grep -q "^vostal: could not save the game to $saves: Not a directory\$" "$tmp/err" ||
-            fail "vostal $*: the failed autosave is not on standard error: $(cat "$tmp/err")"
-        return
-    fi
-    grep -qx 'Money=4321' "$file" 2>/dev/null ||
-        fail "vostal $* ended by SIG$signal: the autosave $file does not hold the loaded game"
+    [ "$code" = 0 ] || fail "vostal $* ended by SIG$signal with status $code, expected 0; stderr: $(cat "$tmp/err")"
+    after=$(ls -A "$folder" | sort)
+    expected=$(printf '%s\n' "$before" | grep -vx '.vostal.Stale1')
+    [ "$after" = "$expected" ] ||
+        fail "vostal $* opened and closed without play changed the saves folder: $(printf '%s' "$after" | tr '\n' '|')"
 }
 
-run TERM 0 no evening.vostal
-run HUP 0 no -- -x.vostal
-run INT 0 no "$(printf '\317\360\350\342\345\362').vostal"
-run TERM 1 yes evening.vostal
+run TERM "$saves" evening.vostal
+run HUP "$saves" -- -x.vostal
+run INT "$saves" "$(printf '\317\360\350\342\345\362').vostal"
+# A relative XDG_DATA_HOME is ignored: the saves live under HOME.
+XDG_DATA_HOME=relative run TERM "$HOME/.local/share/vostal/saves" evening.vostal
+[ ! -e "$tmp/games/relative" ] || fail "a relative XDG_DATA_HOME was taken from the current folder"
+
+# SIGTERM at once after the start: the game ends as it says, status 0, not killed (143).
+for delay in 0.05 0.1 0.3; do
+    (cd "$tmp/games" && exec "$vostal" evening.vostal) >"$tmp/out" 2>"$tmp/err" &
+    pid=$!
+    sleep "$delay"
+    kill -TERM "$pid"
+    code=0
+    wait "$pid" || code=$?
+    pid=
+    [ "$code" = 0 ] || fail "SIGTERM ${delay} s after the start: status $code, expected 0; stderr: $(cat "$tmp/err")"
+done
 
 [ "$failures" -eq 0 ] || exit 1
-echo "OK: SIGTERM, SIGHUP and SIGINT keep the play; a failed last write is told"
+echo "OK: SIGTERM, SIGHUP and SIGINT end the game with status 0 from the start; opening and closing keeps every evening"

@@ -94,6 +94,49 @@ private slots:
         captions.sort();
         QCOMPARE(captions, QStringList({"Да", "Нет"}));
     }
+
+    // The question at a close the game cannot keep: each button clicked where
+    // the player sees it, and Escape, which leaves the game running.
+    void theQuestionAtALosingCloseAnswers_data()
+    {
+        QTest::addColumn<QString>("caption"); // empty: Escape pressed
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Сохранить как...") << "Сохранить как..." << kMessageSaveAs;
+        QTest::newRow("Выйти без сохранения") << "Выйти без сохранения" << kMessageQuitUnsaved;
+        QTest::newRow("Отмена") << "Отмена" << kMessageCancel;
+        QTest::newRow("Escape") << "" << kMessageCancel;
+    }
+
+    void theQuestionAtALosingCloseAnswers()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, answer);
+        QtMessageBoxes boxes;
+        QStringList captions;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            QAbstractButton* chosen = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                captions << b->text();
+                if (b->text() == caption)
+                    chosen = b;
+            }
+            if (caption.isEmpty()) {
+                QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+                return;
+            }
+            QVERIFY(chosen);
+            const QPoint centre = chosen->mapTo(box, chosen->rect().center());
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+        });
+        const int result = boxes.show(nullptr, QStringLiteral("Не удаётся сохранить игру в файл"), QString(),
+                                      MessageButtons::SaveAsQuitCancel, MessageIcon::Critical);
+        QCOMPARE(result, answer);
+        captions.sort();
+        QCOMPARE(captions, QStringList({"Выйти без сохранения", "Отмена", "Сохранить как..."}));
+    }
 };
 
 QTEST_MAIN(TestMessageBoxes)

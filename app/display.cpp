@@ -119,7 +119,37 @@ void fatalToOneLine(QtMsgType type, const QMessageLogContext& context, const QSt
     std::_Exit(1);
 }
 
+QtMessageHandler handlerBeforeLostDisplay = nullptr;
+
+bool saysLostDisplay(const QString& message)
+{
+    return message.startsWith(QLatin1String("The X11 connection broke")) ||
+           message.startsWith(QLatin1String("The Wayland connection broke"));
+}
+
+void lostDisplayInRussian(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (handlerBeforeLostDisplay)
+        handlerBeforeLostDisplay(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (!saysLostDisplay(message))
+        return;
+    std::fputs("vostal: связь с дисплеем потеряна, игра закрыта; в автосохранении игра на момент его "
+               "последней записи\n",
+               stderr);
+    std::fflush(stderr);
+    // Wayland's is a fatal message, which would abort with a core dump.
+    if (type == QtFatalMsg)
+        std::_Exit(1);
+}
+
 } // namespace
+
+void explainLostDisplay()
+{
+    handlerBeforeLostDisplay = qInstallMessageHandler(lostDisplayInRussian);
+}
 
 bool chooseDisplay()
 {

@@ -21,4 +21,10 @@ public:
     DisplayFailureGuard& operator=(const DisplayFailureGuard&) = delete;
 };
 
+// From here on, Qt's own words when the display goes away while the game runs (the X
+// server or the Wayland compositor ended, the connection cut) are followed by one
+// line in Russian for the player: the game has ended, and the autosave holds the
+// game as its last write left it. The exit status is 1.
+void explainLostDisplay();
+
 } // namespace vostal::app

@@ -76,6 +76,7 @@ int main(int argc, char* argv[])
     std::optional<vostal::app::DisplayFailureGuard> guard(std::in_place);
     QApplication app(argc, argv);
     guard.reset();
+    vostal::app::explainLostDisplay();
     vostal::ui::setUpApplication(app);
     return vostal::ui::runGame(QCoreApplication::applicationDirPath(), savedGame);
 }

@@ -970,6 +970,35 @@ private slots:
         QCOMPARE(disk.write(QFile::encodeName(folder.path()) + '/' + name, "the game", true), error);
         QCOMPARE(filesIn(folder.path()).size(), error == 0 ? 1 : 0);
     }
+
+    // F2's question says what becomes of the play it replaces, truly.
+    void f2SaysWhereThePlayGoes_data()
+    {
+        QTest::addColumn<bool>("play");
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("no play: nothing to lose") << false << 0 << "Начать новую игру?";
+        QTest::newRow("play, the autosave works")
+            << true << 0 << "Начать новую игру? Текущая игра сохранится в автосохранении.";
+        QTest::newRow("play, the autosave failing")
+            << true << ENOSPC << "Начать новую игру? Автосохранение не удаётся: несохранённая игра будет потеряна.";
+    }
+
+    void f2SaysWhereThePlayGoes()
+    {
+        QFETCH(bool, play);
+        QFETCH(int, failing);
+        QFETCH(QString, question);
+        Play p;
+        p.fakes.disk.failWritesWith = failing;
+        if (play)
+            p.chooseSpeed(0);
+        p.fakes.messages.shown.clear();
+        p.fakes.messages.answers = {kMessageNo};
+        QTest::keyClick(p.window.windowHandle(), Qt::Key_F2);
+        QCOMPARE(p.fakes.messages.shown.size(), std::size_t(1));
+        QCOMPARE(p.fakes.messages.shown[0].text, question);
+    }
 };
 
 QTEST_MAIN(TestAutosave)

@@ -99,8 +99,9 @@ AutosaveOutcome AutosaveWriter::write(const AutosaveJob& job)
             sessionPath_ = outcome.path;
         }
     }
-    // The new file was held before it took the name; the old one may go now.
-    if (outcome.error == 0)
+    // The new file was held before it took the name (even when the folder's flush
+    // then failed, it stands there); the old one may go now.
+    if (hold.holds())
         sessionHold_ = std::move(hold);
     if (outcome.error == 0)
         deleteOldest(job.folder, outcome.path);

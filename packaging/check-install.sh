@@ -140,10 +140,10 @@ run_game() {
     code=0
     wait "$game_pid" || code=$?
     game_pid=
-    # The game was still running when its window showed: once its main window
-    # stands it ends on our TERM as by its close box (0); before that, or with a
-    # box of start-up, TERM ends it (143).
-    if [ -n "$seen" ] && { [ "$code" -eq 0 ] || [ "$code" -eq 143 ]; }; then
+    # The game was still running when its window showed: it ends on our TERM as
+    # by its close box (0), or, with a box of a start-up that failed, with that
+    # failure's status (1); never killed by it (143).
+    if [ -n "$seen" ] && { [ "$code" -eq 0 ] || { [ "$seen" = box ] && [ "$code" -eq 1 ]; }; }; then
         echo "$seen"
     else
         echo "exit $code"

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The X server goes away while the game runs: Qt ends the game, status 1, and the
-# last line on standard error tells the player in Russian what became of the game.
+# The X server goes away while the game runs: Qt ends the game, status 1, and a
+# line on standard error tells the player in Russian what became of the game
+# (after Qt's own; Xlib may add its own after it).
 #   lost_display.sh VOSTAL
 set -eu
 [ $# -eq 1 ] || { echo "usage: $0 VOSTAL" >&2; exit 2; }
@@ -42,9 +43,8 @@ xvfb=
 code=0
 wait "$pid" || code=$?
 pid=
-last=$(tail -n 1 "$tmp/err")
 want="vostal: связь с дисплеем потеряна, игра закрыта; в автосохранении игра на момент его последней записи"
-if [ "$code" != 1 ] || [ "$last" != "$want" ]; then
+if [ "$code" != 1 ] || ! grep -qxF "$want" "$tmp/err"; then
     echo "FAIL: the display lost: exit $code, stderr:" >&2
     cat "$tmp/err" >&2
     exit 1

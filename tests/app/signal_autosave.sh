@@ -105,16 +105,25 @@ run INT "$saves" "$(printf '\317\360\350\342\345\362').vostal"
 XDG_DATA_HOME=relative run TERM "$HOME/.local/share/vostal/saves" evening.vostal
 [ ! -e "$tmp/games/relative" ] || fail "a relative XDG_DATA_HOME was taken from the current folder"
 
-# SIGTERM at once after the start: the game ends as it says, status 0, not killed (143).
-for delay in 0.05 0.1 0.3; do
+# SIGTERM as soon as the game catches it, first thing in main, before the display
+# is opened or the window made: the game ends as it says, status 0, not killed (143).
+# The moment is read from the process's caught signals, not guessed from a delay.
+catches_term() {
+    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null) || return 1
+    [ -n "$mask" ] && [ $(((0x$mask >> 14) & 1)) -eq 1 ]
+}
+for run in 1 2 3; do
     (cd "$tmp/games" && exec "$vostal" evening.vostal) >"$tmp/out" 2>"$tmp/err" &
     pid=$!
-    sleep "$delay"
+    tries=0
+    until catches_term "$pid" || [ $tries -ge 3000 ]; do
+        tries=$((tries + 1))
+    done
     kill -TERM "$pid"
     code=0
     wait "$pid" || code=$?
     pid=
-    [ "$code" = 0 ] || fail "SIGTERM ${delay} s after the start: status $code, expected 0; stderr: $(cat "$tmp/err")"
+    [ "$code" = 0 ] || fail "SIGTERM as the start began (run $run): status $code, expected 0; stderr: $(cat "$tmp/err")"
 done
 
 [ "$failures" -eq 0 ] || exit 1

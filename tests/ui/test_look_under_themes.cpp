@@ -20,21 +20,21 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QScopeGuard>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QTreeView>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 #include <QtTest>
 

@@ -6,12 +6,12 @@
 #include "ui/services/twips.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QCursor>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QShowEvent>
 #include <QStringList>
 #include <QTimer>
 

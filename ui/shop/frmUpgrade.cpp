@@ -759,10 +759,10 @@ void frmUpgrade::focusFirstUsable(std::initializer_list<QWidget*> candidates)
 
 // A trade made by a key leaves the focus where the player sees it. A button
 // keeps its mark; a list marks its first row as the current one, highlighting
-// nothing, so Space takes that row and Down the next, as the mark says (the
-// buttons trade only a highlighted row, so nothing is chosen for the player); an empty list
-// would show no mark at all, so the tab strip takes the focus. After a click
-// the shop stays as it was: the mouse player sees no mark.
+// nothing (the buttons trade only a highlighted row, so nothing is chosen for
+// the player), and Space takes that row and Down the next, as the mark says.
+// An empty list would show no mark at all, so the tab strip takes the focus.
+// After a click the shop stays as it was: the mouse player sees no mark.
 void frmUpgrade::markFocusAfterKeyboardTrade()
 {
     if (!lastPressWasKey())

@@ -163,10 +163,12 @@ bool rowMarked(QListWidget* list, int row)
 {
     const QImage shown = list->viewport()->grab().toImage();
     const qreal scale = shown.devicePixelRatio();
-    // Only what is scrolled into view can be seen.
+    // Only what is scrolled into view can be seen; the edge is the row's last
+    // device pixel at any scale.
     const QRect place = list->visualItemRect(list->item(row)) & list->viewport()->rect();
-    for (int y = place.top(); y <= place.bottom(); ++y) {
-        if (shown.pixelColor(QPoint(place.right(), y) * scale) != QColor(Qt::white))
+    const int edge = qRound((place.right() + 1) * scale) - 1;
+    for (int y = qRound(place.top() * scale); y < qRound((place.bottom() + 1) * scale); ++y) {
+        if (shown.pixelColor(edge, y) != QColor(Qt::white))
             return true;
     }
     return false;

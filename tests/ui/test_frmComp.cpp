@@ -608,17 +608,38 @@ private slots:
     }
 
     // Opened from the menu, the clock window has the keyboard at once, on its
-    // loudspeaker, which a screen reader hears as a named button.
+    // loudspeaker, which a screen reader hears as a named button. Opened by the
+    // mouse, it shows no focus mark until a key is used; opened by keys, the
+    // mark shows at once.
+    void clockWindowTakesTheFocusOnItsLoudspeaker_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("clicked in the time menu") << false;
+        QTest::newRow("chosen with the Menu key and its letter") << true;
+    }
+
     void clockWindowTakesTheFocusOnItsLoudspeaker()
     {
+        QFETCH(bool, byKeys);
         MainWindowFixture f;
+        f.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
-        f.window.mnClock->trigger();
+        if (byKeys) {
+            QTest::keyClick(f.window.windowHandle(), Qt::Key_Menu);
+            QTRY_VERIFY(f.window.mnVel->isVisible());
+            for (const auto kind : {QTest::Press, QTest::Release}) // "П", the entry's letter
+                QTest::sendKeyEvent(kind, f.window.windowHandle(), Qt::Key(0x41F), QStringLiteral("п"), {});
+        } else {
+            QTest::mousePress(f.window.Picture1, Qt::LeftButton, {}, QPoint(30, 40));
+            QTRY_VERIFY(f.window.mnVel->isVisible());
+            QTest::mouseClick(f.window.mnVel, Qt::LeftButton, {},
+                              f.window.mnVel->actionGeometry(f.window.mnClock).center());
+        }
         frmClock* clock = f.window.loadedClockWindow();
+        QVERIFY(clock);
         QVERIFY(becomesFocusWindow(clock));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(clock->Image1));
-        // Opened by the mouse, it shows no focus mark until a key is used.
-        QVERIFY(!clock->Image1->showsFocus());
+        QCOMPARE(clock->Image1->showsFocus(), byKeys);
 
         QAccessibleInterface* speaker = QAccessible::queryAccessibleInterface(clock->Image1);
         QCOMPARE(speaker->role(), QAccessible::Button);

@@ -31,11 +31,31 @@ void showTicket(frmLoto& ticket)
         qWarning("the ticket was not made active");
 }
 
+// How the player opened the ticket: with the last press a click's or a key's,
+// made on a window of its own before the ticket is built.
+enum class OpenedBy { Mouse, Key };
+
+struct LastPress {
+    explicit LastPress(OpenedBy by)
+    {
+        QWidget opener;
+        opener.resize(40, 40);
+        opener.show();
+        if (!QTest::qWaitForWindowExposed(&opener))
+            qWarning("the opener was not shown");
+        if (by == OpenedBy::Key)
+            QTest::keyClick(opener.windowHandle(), Qt::Key_Return);
+        else
+            QTest::mouseClick(opener.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    }
+};
+
 struct ShownTicket {
+    LastPress before;
     FakeServices fakes;
     frmLoto ticket{fakes.services, nullptr};
 
-    ShownTicket() { showTicket(ticket); }
+    explicit ShownTicket(OpenedBy by = OpenedBy::Mouse) : before(by) { showTicket(ticket); }
 };
 
 LabelButton* number(frmLoto& ticket, int n)
@@ -99,6 +119,21 @@ QPoint placeOf(frmLoto& ticket, const QString& name)
     if (!control)
         qWarning("no control %s", qPrintable(name));
     return control->mapTo(&ticket, control->rect().center());
+}
+
+// Whether a control of the ticket shows the focus mark, a dotted line round
+// it: on its left edge, where the right-aligned digits never reach, a pixel
+// other than a number's back colour.
+bool marked(frmLoto& ticket, QWidget* control)
+{
+    const QImage shown = ticket.grab().toImage();
+    const qreal scale = shown.devicePixelRatio();
+    const QPoint corner = control->mapTo(&ticket, QPoint(0, 0)) * scale;
+    for (int y = 0; y < control->height() * scale; ++y) {
+        if (shown.pixelColor(corner + QPoint(0, y)) != QColor(0xFF, 0xE0, 0xC0))
+            return true;
+    }
+    return false;
 }
 
 QString rules()
@@ -240,10 +275,28 @@ private slots:
         QVERIFY(metrics.height() <= label->contentsRect().height());
     }
 
+    // The click lands on the pen's tip at either scale: the window system takes
+    // the hot spot in the picture's pixels, so at scale 2 it is twice as far in
+    // (at (1, 29) there it clicked 14 pixels above the tip). The second row runs
+    // as test_frmLoto.scale2.
+    void penOverTheFrameAndNumbersOnly_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QSize>("pictureSize");
+        QTest::addColumn<QPoint>("hotSpot");
+        QTest::newRow("scale 1") << 1.0 << QSize(32, 32) << QPoint(1, 29);
+        QTest::newRow("scale 2") << 2.0 << QSize(64, 64) << QPoint(2, 58);
+    }
+
     void penOverTheFrameAndNumbersOnly()
     {
+        QFETCH(qreal, scale);
+        QFETCH(QSize, pictureSize);
+        QFETCH(QPoint, hotSpot);
         FakeServices fakes;
         frmLoto ticket(fakes.services, nullptr);
+        if (ticket.devicePixelRatioF() != scale)
+            QSKIP("another scale: QT_SCALE_FACTOR sets it");
 
         QList<QWidget*> pen{ticket.Frame1};
         for (int n = 1; n <= 39; ++n)
@@ -251,8 +304,19 @@ private slots:
         for (QWidget* widget : pen) {
             const QCursor cursor = widget->cursor();
             QCOMPARE(cursor.shape(), Qt::BitmapCursor);
-            QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
-            QCOMPARE(cursor.hotSpot(), QPoint(1, 29));
+            QCOMPARE(cursor.pixmap().size(), pictureSize);
+            QCOMPARE(cursor.hotSpot(), hotSpot);
+            // The tip's ink is at the hot spot, and nothing of the pen lies
+            // further down or further left.
+            const QImage picture = cursor.pixmap().toImage();
+            QVERIFY(qAlpha(picture.pixel(hotSpot)) > 0);
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (qAlpha(picture.pixel(x, y)) > 0)
+                        QVERIFY2(y <= hotSpot.y() + 1 && x >= hotSpot.x() - 1,
+                                 qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+                }
+            }
         }
         for (QWidget* widget : {static_cast<QWidget*>(ticket.Label1), static_cast<QWidget*>(ticket.Label2),
                                 static_cast<QWidget*>(ticket.Label3), static_cast<QWidget*>(&ticket)})
@@ -775,33 +839,75 @@ private slots:
     // shows once a key is used, and follows the focus.
     void focusMarkOnlyOnceTheKeyboardIsUsed()
     {
-        ShownTicket shown;
+        ShownTicket shown(OpenedBy::Mouse);
         frmLoto& ticket = shown.ticket;
-        // The mark, a dotted line round the number, shows on its left edge,
-        // where the right-aligned digits never reach.
-        const auto marked = [&](QWidget* control) {
-            const QImage shown_ = ticket.grab().toImage();
-            const qreal scale = shown_.devicePixelRatio();
-            const QPoint corner = control->mapTo(&ticket, QPoint(0, 0)) * scale;
-            for (int y = 0; y < control->height() * scale; ++y) {
-                if (shown_.pixelColor(corner + QPoint(0, y)) != QColor(0xFF, 0xE0, 0xC0))
-                    return true;
-            }
-            return false;
-        };
         QCOMPARE(focused(), QStringLiteral("1"));
-        QVERIFY(!marked(number(ticket, 1)));
+        QVERIFY(!marked(ticket, number(ticket, 1)));
         clickNumbers(ticket, {5});
         QCOMPARE(focused(), QStringLiteral("5"));
-        QVERIFY(!marked(number(ticket, 5)));
+        QVERIFY(!marked(ticket, number(ticket, 5)));
 
         press(ticket, Qt::Key_Down);
         QCOMPARE(focused(), QStringLiteral("6"));
-        QVERIFY(marked(number(ticket, 6)));
-        QVERIFY(!marked(number(ticket, 5)));
+        QVERIFY(marked(ticket, number(ticket, 6)));
+        QVERIFY(!marked(ticket, number(ticket, 5)));
         press(ticket, Qt::Key_Tab);
-        QVERIFY(!marked(number(ticket, 6)));
+        QVERIFY(!marked(ticket, number(ticket, 6)));
         QVERIFY(ticket.Label1->showsFocus());
+    }
+
+    // Opened by a key ("Да" pressed with Return), the ticket shows at once where
+    // the keyboard is: the mark on "1", before any key is used in it.
+    void openedByAKeyTheMarkShowsAtOnce()
+    {
+        ShownTicket shown(OpenedBy::Key);
+        frmLoto& ticket = shown.ticket;
+        QCOMPARE(focused(), QStringLiteral("1"));
+        QVERIFY(number(ticket, 1)->showsFocus());
+        QVERIFY(marked(ticket, number(ticket, 1)));
+        QVERIFY(!marked(ticket, number(ticket, 2)));
+    }
+
+    // Clicked, "Авто" leaves "Зарегистрировать" grey until the mouse moves, as
+    // the ticket always did. Pressed by a key, that key is the movement: the
+    // button takes its colour at once. After a click, a key or a focus change
+    // by keyboard counts as the movement too.
+    void registerColourAfterQuickPick_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("registerable");
+        QTest::newRow("click") << "click" << false;
+        QTest::newRow("Space") << "Space" << true;
+        QTest::newRow("Return") << "Return" << true;
+        QTest::newRow("click, then Tab") << "click, then Tab" << true;
+        QTest::newRow("click, then a key") << "click, then Down" << true;
+    }
+
+    void registerColourAfterQuickPick()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, registerable);
+        ShownTicket shown;
+        frmLoto& ticket = shown.ticket;
+        shown.fakes.random.numbers = {0.5f, 0.0f, 0.1f, 0.2f, 0.3f, 0.4f};
+        // The pointer rests on the ticket's surface, away from the buttons.
+        QTest::mouseMove(&ticket, placeOf(ticket, QStringLiteral("surface")));
+        QCOMPARE(foreColor(ticket.Label3), greyTextColor());
+
+        if (how.startsWith(QLatin1String("click"))) {
+            QTest::mouseClick(ticket.Label2, Qt::LeftButton);
+        } else {
+            press(ticket, Qt::Key_Tab);
+            press(ticket, Qt::Key_Tab);
+            QCOMPARE(focused(), QStringLiteral("Авто"));
+            press(ticket, how == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Return);
+        }
+        if (how.endsWith(QLatin1String("Tab")))
+            press(ticket, Qt::Key_Tab);
+        if (how.endsWith(QLatin1String("Down")))
+            press(ticket, Qt::Key_Down);
+        QCOMPARE(selectedNumbers(ticket), (QList<int>{1, 4, 8, 12, 16, 20}));
+        QCOMPARE(foreColor(ticket.Label3), registerable ? windowTextColor() : greyTextColor());
     }
 
     void screenshot()

@@ -146,6 +146,34 @@ private:
     QWidget* control_;
 };
 
+// The rows the player sees highlighted.
+QList<int> selectedRows(const QListWidget* list)
+{
+    QList<int> selected;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->isSelected())
+            selected << row;
+    }
+    return selected;
+}
+
+// Whether a row shows the focus mark, the dotted line round it: the row's
+// right edge, which no row's text reaches, is then not all the list's white.
+bool rowMarked(QListWidget* list, int row)
+{
+    const QImage shown = list->viewport()->grab().toImage();
+    const qreal scale = shown.devicePixelRatio();
+    // Only what is scrolled into view can be seen; the edge is the row's last
+    // device pixel at any scale.
+    const QRect place = list->visualItemRect(list->item(row)) & list->viewport()->rect();
+    const int edge = qRound((place.right() + 1) * scale) - 1;
+    for (int y = qRound(place.top() * scale); y < qRound((place.bottom() + 1) * scale); ++y) {
+        if (shown.pixelColor(edge, y) != QColor(Qt::white))
+            return true;
+    }
+    return false;
+}
+
 QList<int> itemData(const QListWidget* list)
 {
     QList<int> data;
@@ -607,49 +635,53 @@ private slots:
 
     // After a press the focus goes where the player goes on: the button now at
     // the pressed one's place, or the list; never out of sight, never to another
-    // tab, and no row mark round a row that is not selected.
+    // tab, and nothing highlighted. Pressed by a key, the player sees where the
+    // focus went: a list marks its first row (current, not highlighted), so Space
+    // takes that row and Down the next; clicked, the shop stays as the mouse
+    // player always saw it, with no mark round a row that is not selected.
     void focusAfterAPress_data()
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("press");
         QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("markedRow");
+        const int space = Qt::Key_Space, enter = Qt::Key_Return, mouse = 0;
         QTest::newRow("processor bought") << 4 << "List2(1)"
-                                          << "Command3(1)"
-                                          << "List2(1)";
+                                          << "Command3(1)" << space << "List2(1)" << 0;
+        QTest::newRow("processor bought by Return") << 4 << "List2(1)"
+                                                    << "Command3(1)" << enter << "List2(1)" << 0;
+        QTest::newRow("processor bought by click") << 4 << "List2(1)"
+                                                   << "Command3(1)" << mouse << "List2(1)" << -1;
         QTest::newRow("disk bought") << 6 << "List2(3)"
-                                     << "Command3(3)"
-                                     << "List2(3)";
+                                     << "Command3(3)" << space << "List2(3)" << 0;
         QTest::newRow("disk sold") << 6 << "List3(3)"
-                                   << "Command4(3)"
-                                   << "List3(3)";
+                                   << "Command4(3)" << space << "List3(3)" << 0;
+        QTest::newRow("disk sold by click") << 6 << "List3(3)"
+                                            << "Command4(3)" << mouse << "List3(3)" << -1;
         QTest::newRow("last disk sold") << 6 << "List3(3)"
-                                        << "Command4(3)"
-                                        << "List2(3)";
+                                        << "Command4(3)" << space << "List2(3)" << 0;
         QTest::newRow("motherboard bought") << 3 << "List4(0)"
-                                            << "Command5(0)"
-                                            << "List4(0)";
+                                            << "Command5(0)" << enter << "List4(0)" << 0;
+        QTest::newRow("motherboard bought by click") << 3 << "List4(0)"
+                                                     << "Command5(0)" << mouse << "List4(0)" << -1;
         QTest::newRow("AT case") << 2 << ""
-                                 << "Command1(0)"
-                                 << "Command1(1)";
+                                 << "Command1(0)" << space << "Command1(1)" << -1;
         QTest::newRow("floppy bought") << 2 << ""
-                                       << "Command2(0)"
-                                       << "Command2(1)";
+                                       << "Command2(0)" << space << "Command2(1)" << -1;
         QTest::newRow("floppy sold") << 2 << ""
-                                     << "Command2(1)"
-                                     << "Command2(0)";
+                                     << "Command2(1)" << space << "Command2(0)" << -1;
         QTest::newRow("SCSI bought") << 2 << ""
-                                     << "Command8"
-                                     << "Command8";
+                                     << "Command8" << enter << "Command8" << -1;
         QTest::newRow("used keyboard") << 11 << ""
-                                       << "Command6(0)"
-                                       << "Command6(1)";
+                                       << "Command6(0)" << space << "Command6(1)" << -1;
         QTest::newRow("last keyboard") << 11 << ""
-                                       << "Command6(2)"
-                                       << "List5(0)";
+                                       << "Command6(2)" << enter << "List5(0)" << 0;
+        QTest::newRow("last keyboard by click") << 11 << ""
+                                                << "Command6(2)" << mouse << "List5(0)" << -1;
         QTest::newRow("Key Mouse") << 11 << ""
-                                   << "Command7(0)"
-                                   << "Command7(1)";
+                                   << "Command7(0)" << space << "Command7(1)" << -1;
     }
 
     void focusAfterAPress()
@@ -657,13 +689,15 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, list);
         QFETCH(QString, button);
+        QFETCH(int, press);
         QFETCH(QString, focus);
+        QFETCH(int, markedRow);
         ShopFixture f;
         test::WholeGame& s = f.state();
         offerOnly(s.Processors, {2, 7});
         offerOnly(s.HardDisks, {1, 4});
         s.HardDiskOwned[6] = true;
-        if (QString(QTest::currentDataTag()) == QLatin1String("disk sold"))
+        if (QString(QTest::currentDataTag()).startsWith(QLatin1String("disk sold")))
             s.HardDiskOwned[8] = true;
         s.FloppyOwned = button == QLatin1String("Command2(1)");
         s.KeyboardLevel = button == QLatin1String("Command6(2)") ? 2 : 0;
@@ -673,8 +707,12 @@ private slots:
             f.clickRow(shop.findChild<QListWidget*>(list), 0);
         auto* pressed = shop.findChild<QPushButton*>(button);
         QVERIFY(pressed->isVisible() && pressed->isEnabled());
-        pressed->setFocus(Qt::TabFocusReason);
-        f.key(Qt::Key_Space);
+        if (press == 0) {
+            f.click(pressed);
+        } else {
+            pressed->setFocus(Qt::TabFocusReason);
+            f.key(Qt::Key(press));
+        }
         QCOMPARE(s.Money == 1000, false); // the press traded
         QCOMPARE(shop.TabStrip1->selectedTab(), tab);
         QCOMPARE(f.focusName(), focus);
@@ -682,8 +720,38 @@ private slots:
         QVERIFY(focused->isVisible() && focused->isEnabled());
         if (auto* focusedList = qobject_cast<QListWidget*>(focused)) {
             QVERIFY(focusedList->selectedItems().isEmpty());
-            QCOMPARE(focusedList->currentRow(), -1);
+            QCOMPARE(focusedList->currentRow(), markedRow);
+            for (int row = 0; row < focusedList->count(); ++row)
+                QCOMPARE(rowMarked(focusedList, row), row == markedRow);
         }
+    }
+
+    // Space on the marked row takes it; Down takes the next: the mark told the
+    // player where the keys go.
+    void keysGoOnFromTheMarkAfterATrade_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("highlighted");
+        QTest::newRow("Space") << int(Qt::Key_Space) << 0;
+        QTest::newRow("Down") << int(Qt::Key_Down) << 1;
+    }
+
+    void keysGoOnFromTheMarkAfterATrade()
+    {
+        QFETCH(int, key);
+        QFETCH(int, highlighted);
+        ShopFixture f;
+        offerOnly(f.state().Processors, {2, 5, 7});
+        frmUpgrade& shop = f.open();
+        f.clickTab(4);
+        f.clickRow(shop.List2[1], 0);
+        shop.Command3[1]->setFocus(Qt::TabFocusReason);
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.focusName(), QStringLiteral("List2(1)"));
+        QCOMPARE(rows(shop.List2[1]).size(), 2);
+        f.key(Qt::Key(key));
+        QCOMPARE(selectedRows(shop.List2[1]), QList<int>{highlighted});
+        QVERIFY(shop.Command3[1]->isEnabled());
     }
 
     // The motherboard description is text to read: typing changes nothing and

@@ -13,19 +13,28 @@
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmComp.h"
 #include "ui/services/application.h"
+#include "ui/services/file_dialogs.h"
+#include "ui/services/message_boxes.h"
 #include "ui/services/tab_strip.h"
 #include "ui/shop/frmUpgrade.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 #include <QtTest>
 
@@ -164,6 +173,15 @@ void writeOrCompare(const QString& name, QWidget* window)
     }
 }
 
+// A saved game written at the given time.
+void writeSave(const QString& path, const QDateTime& written)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("vostal\n");
+    QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+}
+
 // Every window is pictured active, in the reference as under a theme: an
 // inactive window may draw its selected rows in other colours.
 bool shownActive(QWidget* window)
@@ -254,6 +272,68 @@ private slots:
         shop.TabStrip1_Click();
         checkCaptionsWhole(&shop);
         writeOrCompare(QStringLiteral("shop-%1").arg(tab), &shop);
+    }
+
+    // F6 shows the game's own dialog under every theme: on screen as a Qt
+    // window, in Russian, the newest save first and selected by nothing else.
+    // The GTK theme's own chooser sorted by name, so Return loaded the oldest.
+    void loadDialogIsTheGamesOwn()
+    {
+        QTemporaryDir folder;
+        const QDateTime evening(QDate(2026, 12, 17), QTime(21, 5), Qt::UTC);
+        writeSave(folder.filePath(QStringLiteral("a first game.vostal")), evening.addDays(-3));
+        writeSave(folder.filePath(QStringLiteral("z last evening.vostal")), evening);
+        writeSave(folder.filePath(QStringLiteral("m between.vostal")), evening.addDays(-1));
+        QtFileDialogs dialogs;
+        bool seen = false;
+        QStringList names;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            const auto close = qScopeGuard([dialog] { dialog->reject(); });
+            // A platform's own dialog leaves the Qt one off screen.
+            QVERIFY2(!dialog->testAttribute(Qt::WA_DontShowOnScreen), "a desktop's own dialog was shown");
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Загрузить игру"));
+            auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(tree && tree->isVisible());
+            QTRY_COMPARE(tree->model()->rowCount(tree->rootIndex()), 3);
+            for (int row = 0; row < 3; ++row)
+                names << tree->model()->index(row, 0, tree->rootIndex()).data().toString();
+            seen = true;
+        });
+        dialogs.askOpenPath(nullptr, folder.path());
+        QVERIFY(seen);
+        QCOMPARE(names, (QStringList{"z last evening.vostal", "m between.vostal", "a first game.vostal"}));
+    }
+
+    // "Да" stands left of "Нет" under every theme, and the box looks the same
+    // (the GTK theme put "Нет" first).
+    void questionBoxSaysYesThenNo()
+    {
+        QtMessageBoxes boxes;
+        QStringList leftToRight;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QList<QAbstractButton*> buttons = box->buttons();
+            const auto pressNo = qScopeGuard([&] {
+                for (QAbstractButton* button : box->buttons()) {
+                    if (button->text() == QStringLiteral("Нет"))
+                        button->click();
+                }
+            });
+            QVERIFY(shownActive(box));
+            std::sort(buttons.begin(), buttons.end(),
+                      [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+            for (QAbstractButton* button : buttons)
+                leftToRight << button->text();
+            writeOrCompare(QStringLiteral("question"), box);
+        });
+        const int answer = boxes.show(nullptr, QStringLiteral("Купите лотерейный билет за $1 ?"), QString(),
+                                      MessageButtons::YesNo, MessageIcon::Question);
+        QCOMPARE(answer, kMessageNo);
+        QCOMPARE(leftToRight, (QStringList{"Да", "Нет"}));
     }
 
     void lotteryTicket()

@@ -119,7 +119,9 @@ private slots:
                             .convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
-    // The ticket's pen, its tip on the same spot of the screen at either scale.
+    // The ticket's pen, its tip on the same spot of the screen at either scale:
+    // X11 takes the hot spot in the picture's own pixels, so on the 64-pixel
+    // twin it stands twice as far in (at (1, 29) it clicked above the tip).
     void penCursor()
     {
         MainWindowFixture f;
@@ -132,7 +134,7 @@ private slots:
         const QCursor pen = grid->cursor();
         QCOMPARE(pen.shape(), Qt::BitmapCursor);
         checkDensity(pen.pixmap(), QSize(32, 32), ratio);
-        QCOMPARE(pen.hotSpot(), QPoint(1, 29));
+        QCOMPARE(pen.hotSpot(), ratio == 2 ? QPoint(2, 58) : QPoint(1, 29));
     }
 };
 

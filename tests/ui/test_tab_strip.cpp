@@ -72,6 +72,9 @@ QAccessibleInterface* accessible(QObject* object)
     return QAccessible::queryAccessibleInterface(object);
 }
 
+// How long the window system may take to show a window on a busy machine.
+constexpr int kExposeTimeoutMs = 60000;
+
 // The shop as the player opens it from the main window, its strip of thirteen tabs.
 struct ShopWindow {
     test::StartedGame game;
@@ -85,8 +88,16 @@ struct ShopWindow {
         shop = std::make_unique<frmUpgrade>(game.catalogue, game.play, game.fakes.services, main);
         strip = shop->findChild<TabStrip*>(QStringLiteral("TabStrip1"));
         shop->show();
-        shop->activateWindow();
-        if (!QTest::qWaitForWindowActive(shop.get()))
+        // Active for Qt at once. Asked of the window system, the activation
+        // comes back as an event at a time of the X server's choosing: under
+        // the screen reader's X session on a busy machine the wait could end
+        // without it (or X drop the request), and the keys, the shortcuts and
+        // the focus a reader hears then had no active window. A late answer
+        // from X changes nothing: the window is active already.
+        if (!QTest::qWaitForWindowExposed(shop.get(), kExposeTimeoutMs))
+            qWarning("the shop was not shown");
+        QApplication::setActiveWindow(shop.get());
+        if (QApplication::activeWindow() != shop.get())
             qWarning("the shop did not become active");
     }
 

@@ -1,5 +1,6 @@
 #include "frmLoto.h"
 
+#include "ui/services/application.h"
 #include "ui/services/controls.h"
 #include "ui/services/look.h"
 #include "ui/services/twips.h"
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QShowEvent>
 #include <QStringList>
 #include <QTimer>
 
@@ -41,7 +43,7 @@ const QColor kHoverBlue = bgrColor(0x00FF0000);
 // A size up from the UI font: struck through and bold, the digits stay readable.
 constexpr int kNumberPixels = 13;
 
-// The pen's tip, where a click lands.
+// The pen's tip, where a click lands, on the picture at scale 1.
 constexpr int kPenHotX = 1;
 constexpr int kPenHotY = 29;
 
@@ -94,6 +96,18 @@ LabelButton* makeButtonLabel(QWidget* parent, const char* name, const char* capt
     return label;
 }
 
+// A focus change the keyboard made: not a click's, nor the window's activation.
+bool byKeyboard(const QEvent* focusIn)
+{
+    switch (static_cast<const QFocusEvent*>(focusIn)->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 frmLoto::frmLoto(Services& services, QWidget* parent)
@@ -108,7 +122,11 @@ frmLoto::frmLoto(Services& services, QWidget* parent)
     setFont(uiFont());
     setMouseTracking(true);
 
-    const QCursor pen(gamePicture(QStringLiteral(":/pictures/pen.png"), devicePixelRatioF()), kPenHotX, kPenHotY);
+    // The window system takes the hot spot in the picture's own pixels: on the
+    // @2x picture the tip stands twice as far from the corner.
+    const QPixmap penPicture = gamePicture(QStringLiteral(":/pictures/pen.png"), devicePixelRatioF());
+    const qreal penScale = penPicture.devicePixelRatio();
+    const QCursor pen(penPicture, qRound(kPenHotX * penScale), qRound(kPenHotY * penScale));
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -227,6 +245,14 @@ void frmLoto::Label3_Unsel()
     setForeColor(Label3, CyfrsSel() >= kLotteryPicks ? windowTextColor() : greyTextColor());
 }
 
+// Only the register button's colour: the others' hover colours follow the
+// pointer, which a key does not move. Under the pointer, it keeps its hover blue.
+void frmLoto::keyboardMoved()
+{
+    if (!Label3->underMouse())
+        Label3_Unsel();
+}
+
 void frmLoto::lblLoto_Click(int index)
 {
     const int count = CyfrsSel();
@@ -244,6 +270,9 @@ void frmLoto::Label2_Click()
     for (const int n : picks)
         setSelected(n, true);
     describeCount();
+    // Pressed by a key, the press itself counts as the movement the colour waits for.
+    if (lastPressWasKey())
+        keyboardMoved();
 }
 
 void frmLoto::Label1_Click()
@@ -307,6 +336,13 @@ void frmLoto::closeEvent(QCloseEvent* event)
         event->accept();
 }
 
+void frmLoto::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Opened by a key ("Да" pressed with Return), the mark on "1" shows at once.
+    markFocusIfOpenedByKey(this);
+}
+
 void frmLoto::mouseMoveEvent(QMouseEvent* event)
 {
     Timer1_Timer();
@@ -315,6 +351,8 @@ void frmLoto::mouseMoveEvent(QMouseEvent* event)
 
 bool frmLoto::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress || (event->type() == QEvent::FocusIn && byKeyboard(event)))
+        keyboardMoved();
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyPress) {
         for (int n = 1; n <= kLotteryHighest; ++n) {
             if (watched != lblLoto[n])

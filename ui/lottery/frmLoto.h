@@ -22,7 +22,8 @@ class LabelButton;
 //
 // By keyboard the numbers are one stop of the Tab order, followed by "?",
 // "Авто" and "Зарегистрировать"; the arrows move within the numbers and Space
-// marks the one in focus.
+// marks the one in focus. A key press or a focus change by keyboard refreshes
+// the register button's colour, as a mouse movement does.
 class frmLoto : public QDialog {
     Q_OBJECT
 
@@ -61,6 +62,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -69,6 +71,9 @@ private:
     // Where the numbers' Tab stop stands: the number in focus, or the one last in focus.
     void setFocusedNumber(int number);
     bool moveInNumbers(int key);
+    // A key or a keyboard's focus change counts as a mouse movement for the
+    // register button's colour, which otherwise waits for the mouse.
+    void keyboardMoved();
     // What a screen reader hears on "Зарегистрировать": how many are marked.
     void describeCount();
 

@@ -4,6 +4,7 @@
 #include "core/saved_game.h"
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/saved_games.h"
+#include "ui/services/application.h"
 #include "ui/services/controls.h"
 #include "ui/services/look.h"
 #include "ui/services/twips.h"
@@ -704,6 +705,8 @@ void frmComp::onClockMenu()
 {
     frmClock& clock = clockWindow();
     clock.show();
+    // After show(), which takes the mark away from a window it shows.
+    markFocusIfOpenedByKey(&clock);
     clock.raise();
     clock.takeFocus();
 }

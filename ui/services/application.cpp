@@ -41,7 +41,31 @@ public:
     }
 };
 
+// Remembers whether the last press came from the keyboard or the mouse, as the
+// era's desktop did to decide whether a window opening shows its focus marks.
+class LastPressWatcher final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool byKey() const { return byKey_; }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: byKey_ = true; break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: byKey_ = false; break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    bool byKey_ = false;
+};
+
 constexpr auto kReturnFilterName = "vostal-return-presses-focused-button";
+constexpr auto kLastPressWatcherName = "vostal-last-press-watcher";
 
 void pressFocusedButtonOnReturn(QApplication& app)
 {
@@ -52,6 +76,15 @@ void pressFocusedButtonOnReturn(QApplication& app)
     app.installEventFilter(filter);
 }
 
+void watchLastPress(QApplication& app)
+{
+    if (app.findChild<QObject*>(QString::fromLatin1(kLastPressWatcherName), Qt::FindDirectChildrenOnly))
+        return;
+    auto* watcher = new LastPressWatcher(&app);
+    watcher->setObjectName(QString::fromLatin1(kLastPressWatcherName));
+    app.installEventFilter(watcher);
+}
+
 } // namespace
 
 void setUpApplication(QApplication& app)
@@ -60,6 +93,25 @@ void setUpApplication(QApplication& app)
     QGuiApplication::setDesktopFileName(QStringLiteral("vostal"));
     applyGameLook(app);
     pressFocusedButtonOnReturn(app);
+    // Installed last, so it sees a key before the filter above presses a button
+    // with it: the button's handler already knows a key pressed it.
+    watchLastPress(app);
+}
+
+bool lastPressWasKey()
+{
+    if (!qApp)
+        return false;
+    // Only watchLastPress gives a child this name.
+    const auto* watcher = static_cast<const LastPressWatcher*>(
+        qApp->findChild<QObject*>(QString::fromLatin1(kLastPressWatcherName), Qt::FindDirectChildrenOnly));
+    return watcher && watcher->byKey();
+}
+
+void markFocusIfOpenedByKey(QWidget* window)
+{
+    if (lastPressWasKey())
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 } // namespace vostal::ui

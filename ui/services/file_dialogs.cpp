@@ -54,6 +54,10 @@ QString askPath(QWidget* parent, const QString& folder, QFileDialog::AcceptMode 
     QFileDialog dialog(parent, saving ? QStringLiteral("Сохранить игру") : QStringLiteral("Загрузить игру"), folder,
                        savedGameFilter());
     dialog.setAcceptMode(mode);
+    // The game's own dialog on every desktop: a desktop's (GTK's under its platform
+    // theme) sorts by name, selects the oldest save first, speaks its own language
+    // and ignores the game's scale.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(kExtension);
     // The game asks before replacing, once the extension is added: Qt would ask

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
@@ -76,6 +77,16 @@ public:
         if (metric == PM_FocusFrameHMargin && qobject_cast<const QAbstractItemView*>(widget))
             return 0;
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    // "Да" before "Нет", "OK" before "Отмена", on every desktop: the GTK theme
+    // would put the answer that goes on last.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::WinLayout;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 
     // The message boxes show the game's own icons, with their @2x twins, the same

@@ -2,6 +2,7 @@
 
 #include "core/game_clock.h"
 #include "core/shop_rules.h"
+#include "ui/services/application.h"
 #include "ui/services/controls.h"
 #include "ui/services/look.h"
 #include "ui/services/tab_strip.h"
@@ -10,6 +11,7 @@
 
 #include <QGroupBox>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -649,6 +651,7 @@ void frmUpgrade::Command3_Click(int k)
     // The buy button goes grey with no offer selected; the player picks the next one.
     focusFirstUsable({List2[k]});
     Restock();
+    markFocusAfterKeyboardTrade();
     emit moneyChanged();
 }
 
@@ -663,6 +666,7 @@ void frmUpgrade::Command4_Click(int k)
     Command4[k]->setEnabled(List3[k]->count() > 0);
     if (List3[k]->count() == 0)
         focusFirstUsable({List2[k]});
+    markFocusAfterKeyboardTrade();
     emit moneyChanged();
 }
 
@@ -697,6 +701,7 @@ void frmUpgrade::Command5_Click(int index)
     showMoney();
     focusFirstUsable({List4[0]});
     Restock();
+    markFocusAfterKeyboardTrade();
     emit moneyChanged();
 }
 
@@ -720,6 +725,7 @@ void frmUpgrade::PathButton_Click(int path, int index)
     Update();
     if (press != PathPress::Idle)
         focusFirstUsable({pressed.buttons[std::size_t(seenButton(*pressed.path, play_))], pressed.statusList});
+    markFocusAfterKeyboardTrade();
 }
 
 void frmUpgrade::Command8_Click()
@@ -729,11 +735,13 @@ void frmUpgrade::Command8_Click()
     // The whole refresh, so no button stays enabled for money just spent.
     Update();
     focusFirstUsable({Command8, List1});
+    markFocusAfterKeyboardTrade();
 }
 
 // Where the player continues after a press: the first candidate in sight and
-// enabled, else the tab strip. A list takes the focus without a row mark, so
-// the mark never stands round a row that is not selected.
+// enabled, else the tab strip. A list takes the focus without a row mark, so a
+// mouse player never sees the mark round a row that is not selected (see
+// markFocusAfterKeyboardTrade for a keyboard player).
 void frmUpgrade::focusFirstUsable(std::initializer_list<QWidget*> candidates)
 {
     for (QWidget* candidate : candidates) {
@@ -747,6 +755,27 @@ void frmUpgrade::focusFirstUsable(std::initializer_list<QWidget*> candidates)
         return;
     }
     TabStrip1->setFocus(Qt::OtherFocusReason);
+}
+
+// A trade made by a key leaves the focus where the player sees it. A button
+// keeps its mark; a list marks its first row as the current one, highlighting
+// nothing (the buttons trade only a highlighted row, so nothing is chosen for
+// the player), and Space takes that row and Down the next, as the mark says.
+// An empty list would show no mark at all, so the tab strip takes the focus.
+// After a click the shop stays as it was: the mouse player sees no mark.
+void frmUpgrade::markFocusAfterKeyboardTrade()
+{
+    if (!lastPressWasKey())
+        return;
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    auto* list = qobject_cast<QListWidget*>(focusWidget());
+    if (!list || list->currentItem())
+        return;
+    if (list->count() == 0) {
+        TabStrip1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
 }
 
 } // namespace vostal::ui

@@ -116,6 +116,7 @@ private:
     QList<QListWidget*> statusLists() const;
     void showPaths();
     void focusFirstUsable(std::initializer_list<QWidget*> candidates);
+    void markFocusAfterKeyboardTrade();
     void orderTabStops();
     void showMoney();
 

@@ -214,8 +214,14 @@ install_build_dependencies() {
 # Configures build/ once; after that Ninja reruns CMake itself when a CMakeLists.txt changes.
 configure_build() {
   [ -f "$BUILD_DIR/build.ninja" ] && [ -f "$BUILD_DIR/CMakeCache.txt" ] && return 0
+  local log status=0
   echo "Configuring the build in ${BUILD_DIR#"$ROOT"/}/ (CMake, once)..."
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # Its notes of tests left out where a tool is missing are the test run's to report.
+  log=$(mktemp)
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || cat "$log" >&2
+  rm -f "$log"
+  return "$status"
 }
 
 # How many steps Ninja has to do for the targets: 0 when they are up to date, "some" when

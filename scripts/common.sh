@@ -111,7 +111,7 @@ install_packages() {
     return 1
   fi
   if [ -z "${VOSTAL_NO_APT_UPDATE:-}" ]; then
-    echo "Missing $why: ${missing[*]}. Updating apt's package lists first..."
+    echo "Packages missing $why: ${missing[*]}. Updating apt's package lists first..."
     quiet_apt "apt-get update" apt-get update -qq || return 1
   fi
   plan=$(apt_simulate "${missing[@]}") || {

@@ -178,6 +178,10 @@ choose_sound_server() {
 build_dependencies_met() {
   package_installed dpkg-dev && (cd "$ROOT" && dpkg-checkbuilddeps >/dev/null 2>&1)
 }
+# The Build-Depends missing, as dpkg-checkbuilddeps names them.
+unmet_build_dependencies() {
+  (cd "$ROOT" && LC_ALL=C dpkg-checkbuilddeps 2>&1) | sed -n 's/.*Unmet build dependencies: //p'
+}
 apt_simulate_build_dependencies() {
   LC_ALL=C apt-get -s -qq build-dep --no-install-recommends "$ROOT/" 2>&1
 }
@@ -204,7 +208,7 @@ install_build_dependencies() {
     echo "Not installing the build dependencies of debian/control: it would remove $removed" >&2
     exit 1
   fi
-  echo "Installing the build dependencies of debian/control to build the package"
+  echo "Installing the build dependencies of debian/control to build the package: $(unmet_build_dependencies)"
   echo "  ($(plan_summary "$plan"))..."
   quiet_apt "apt-get build-dep" apt-get build-dep -y -qq --no-install-recommends --no-remove "$ROOT/" ||
     { echo "$INSTALL_REFUSAL" >&2; exit 1; }

@@ -95,6 +95,7 @@ grep -qx missing "$PACKAGES_STAMP" && fail "a refused package is in the stamp"
 
 # The package build's dependencies, by the same rule.
 build_dependencies_met() { return 1; }
+unmet_build_dependencies() { echo "debhelper-compat (= 13) qt6-base-dev"; }
 apt_simulate_build_dependencies() { printf '%s\n' "$PLAN"; }
 as_root() { [ "$1 $2" = "apt-get build-dep" ] && INSTALLS+=(build-dep); return 0; }
 PLAN='Remv pipewire-alsa [1]
@@ -105,6 +106,8 @@ Inst debhelper (13.11.4 Debian:12 [all])' INSTALLS=()
 PLAN='Inst debhelper (13.11.4 Debian:12 [all])'
 out=$(install_build_dependencies; echo "installed: ${INSTALLS[*]}")
 [ "${out##*installed: }" = build-dep ] || fail "build dependencies removing nothing were not installed: $out"
+[ "$(printf '%s\n' "$out" | head -n 1)" = "Installing the build dependencies of debian/control to build the package: debhelper-compat (= 13) qt6-base-dev" ] ||
+  fail "the build dependencies' install said '$out'"
 
 # A user who is not root and has no sudo (Debian installed with a root password): one
 # line with the command to run as root, a non-zero status, and apt-get never asked.

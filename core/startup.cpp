@@ -33,20 +33,33 @@ std::string withoutTrailingSeparators(std::string path)
     return path;
 }
 
-// Slots 0..SoundCount-1 get the names; the slot after the last name stays empty.
-void listSystemSounds(GameCatalogue& catalogue, SystemAccess& system)
+// Adds the .wav files of the folder to the sounds, each as prefix + its name, in the
+// listing's order, while there is room; the listing is not asked past the last room.
+void appendSounds(GameCatalogue& catalogue, SystemAccess& system, const std::string& folder,
+                  const std::string& prefix)
 {
-    const std::string folder = WindowsDir(system);
-    if (folder.empty())
+    if (catalogue.SoundCount == GameCatalogue::MaxSoundFiles)
         return;
-    std::string name = system.firstMatch(folder + "/Media/*.wav");
-    catalogue.SoundFiles[catalogue.SoundCount] = name;
-    while (!catalogue.SoundFiles[catalogue.SoundCount].empty()) {
+    for (std::string name = system.firstMatch(folder + "/*.wav"); !name.empty(); name = system.nextMatch()) {
+        catalogue.SoundFiles[catalogue.SoundCount] = prefix + name;
         ++catalogue.SoundCount;
         if (catalogue.SoundCount == GameCatalogue::MaxSoundFiles)
             break;
-        catalogue.SoundFiles[catalogue.SoundCount] = system.nextMatch();
     }
+}
+
+// Slots 0..SoundCount-1 get the sounds: the system's by bare name, then the player's
+// own by their full path; the slot after the last stays empty.
+void listSounds(GameCatalogue& catalogue, SystemAccess& system)
+{
+    const std::string systemFolder = WindowsDir(system);
+    const std::string systemMedia = systemFolder.empty() ? std::string() : systemFolder + "/Media";
+    if (!systemMedia.empty())
+        appendSounds(catalogue, system, systemMedia, std::string());
+    const std::string own = withoutTrailingSeparators(system.playerSoundFolder());
+    if (!own.empty() && own != systemMedia)
+        appendSounds(catalogue, system, own, own + "/");
+    catalogue.SoundFiles[catalogue.SoundCount].clear();
 }
 
 } // namespace
@@ -54,6 +67,20 @@ void listSystemSounds(GameCatalogue& catalogue, SystemAccess& system)
 std::string WindowsDir(const SystemAccess& system)
 {
     return withoutTrailingSeparators(system.systemFolder());
+}
+
+std::string playerMediaFolder(const std::string& xdgDataHome, const std::string& home)
+{
+    std::string base;
+    if (xdgDataHome.starts_with('/'))
+        base = xdgDataHome;
+    else if (home.starts_with('/'))
+        base = withoutTrailingSeparators(home) + "/.local/share";
+    else
+        return {};
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    return base + "/vostal/Media";
 }
 
 std::string catalogueFilePath(const SystemAccess& system)
@@ -65,7 +92,7 @@ std::optional<CatalogueError> Main(GameCatalogue& catalogue, PlayState& play, Sy
 {
     play.TimeSpeed = kOpeningTimeSpeed;
     catalogue.SoundCount = 0;
-    listSystemSounds(catalogue, system);
+    listSounds(catalogue, system);
 
     for (long day = 1; day <= 7; ++day)
         catalogue.WeekdayNames[day] = kWeekdayNames[static_cast<std::size_t>(day - 1)];

@@ -18,6 +18,11 @@ std::string WindowsDir(const SystemAccess& system);
 // the game cannot start. Nothing changes the catalogue afterwards.
 std::optional<CatalogueError> Main(GameCatalogue& catalogue, PlayState& play, SystemAccess& system);
 
+// The folder of the player's own sounds: vostal/Media in the player's data folder,
+// $XDG_DATA_HOME, or ~/.local/share where that is unset or not an absolute path (as
+// the XDG base directory rules say). Empty when HOME is no absolute path either.
+std::string playerMediaFolder(const std::string& xdgDataHome, const std::string& home);
+
 // Path of the catalogue in the program's folder.
 std::string catalogueFilePath(const SystemAccess& system);
 

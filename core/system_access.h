@@ -15,6 +15,9 @@ public:
     // The system's own folder, whose Media/ holds the system sounds; empty when
     // the system reports none.
     virtual std::string systemFolder() const = 0;
+    // The player's own sounds folder, listed after the system sounds; empty where
+    // the player has none.
+    virtual std::string playerSoundFolder() const { return {}; }
 
     // A directory listing by wildcard pattern ("folder/*.wav"): bare names of
     // ordinary, non-hidden files, one per call, then an empty text.

@@ -2,12 +2,13 @@
 # The release notes agree with the project's version: the changelog reads as a
 # Debian changelog whose latest entry is VERSION, the metainfo's latest release
 # is VERSION, and the Debian package's latest entry is a revision of VERSION
-# (VERSION-N); every release of the metainfo has a description.
+# (VERSION-N); every release of the metainfo has a description; the upstream
+# tarball that debian/README.source makes is VERSION's.
 #
-#   check-release-notes.sh VERSION CHANGELOG METAINFO DEBIAN_CHANGELOG
+#   check-release-notes.sh VERSION CHANGELOG METAINFO DEBIAN_CHANGELOG README_SOURCE
 set -eu
-[ $# -eq 4 ] || { echo "usage: $0 VERSION CHANGELOG METAINFO DEBIAN_CHANGELOG" >&2; exit 2; }
-version=$1 changelog=$2 metainfo=$3 debian_changelog=$4
+[ $# -eq 5 ] || { echo "usage: $0 VERSION CHANGELOG METAINFO DEBIAN_CHANGELOG README_SOURCE" >&2; exit 2; }
+version=$1 changelog=$2 metainfo=$3 debian_changelog=$4 readme_source=$5
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -34,4 +35,7 @@ awk '
     open && /<\/release>/ { if (!described) bad = bad " " open; open = 0 }
     END { if (bad != "") { print "releases without a description at line(s)" bad; exit 1 } }
 ' "$metainfo" >&2 || fail "$metainfo: a release has no description"
+tarball=$(sed -n 's/^ *git archive --prefix=\([^ ]*\) -o \([^ ]*\) .*/\1 \2/p' "$readme_source")
+[ "$tarball" = "vostal-$version/ ../vostal_$version.orig.tar.gz" ] ||
+    fail "$readme_source: the upstream tarball it makes is '$tarball', the project is $version"
 echo "OK: release notes of $version"

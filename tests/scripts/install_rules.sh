@@ -22,6 +22,7 @@ package_installed() {
 }
 apt_simulate() { printf '%s\n' "$PLAN"; }
 as_root() { [ "$1 $2" = "apt-get install" ] && INSTALLS+=("${*: -1}"); return 0; }
+can_become_root() { return 0; }
 export VOSTAL_NO_APT_UPDATE=1
 
 fail() {
@@ -60,14 +61,14 @@ sound "fresh machine" "" "$CLEAN_PLAN" pulseaudio "" pulseaudio
 # Any package, by the same rule.
 INSTALLED=(cmake) PLAN='Remv libfoo1 [1.0]
 Inst bar (2.0 Debian:12 [amd64])' INSTALLS=()
-if install_packages cmake bar >/dev/null; then fail "bar, removing libfoo1, was installed"; fi
+if install_packages "for a test" cmake bar >/dev/null; then fail "bar, removing libfoo1, was installed"; fi
 [ "$INSTALL_REFUSAL" = "Not installing bar: it would remove libfoo1" ] || fail "refusal said '$INSTALL_REFUSAL'"
 [ ${#INSTALLS[@]} -eq 0 ] || fail "apt-get install ran for ${INSTALLS[*]}"
 INSTALLED=(cmake) PLAN='Inst bar (2.0 Debian:12 [amd64])' INSTALLS=()
-install_packages cmake bar >/dev/null || fail "bar, removing nothing, was refused: $INSTALL_REFUSAL"
+install_packages "for a test" cmake bar >/dev/null || fail "bar, removing nothing, was refused: $INSTALL_REFUSAL"
 [ "${INSTALLS[*]}" = bar ] || fail "installed '${INSTALLS[*]}', expected only the missing bar"
 INSTALLED=(cmake bar) PLAN='Remv everything [1]' INSTALLS=()
-install_packages cmake bar >/dev/null || fail "nothing missing, yet refused"
+install_packages "for a test" cmake bar >/dev/null || fail "nothing missing, yet refused"
 [ ${#INSTALLS[@]} -eq 0 ] || fail "nothing missing, yet apt-get install ran"
 
 # The check is made once for a list: a stamp in the build folder names the packages
@@ -77,23 +78,24 @@ trap 'rm -rf "$tmp"' EXIT
 BUILD_DIR=$tmp/build PACKAGES_STAMP=$tmp/build/.packages-checked
 asked=()
 package_installed() { asked+=("$1"); [ "$1" != missing ]; }
-require_packages cmake g++ >/dev/null
+require_packages "for a test" cmake g++ >/dev/null
 [ "${asked[*]}" = "cmake g++" ] || fail "the first run asked about '${asked[*]}'"
 asked=()
-require_packages g++ cmake >/dev/null
+require_packages "for a test" g++ cmake >/dev/null
 [ ${#asked[@]} -eq 0 ] || fail "with the stamp, the run still asked about '${asked[*]}'"
 asked=()
-require_packages cmake g++ ninja-build >/dev/null
+require_packages "for a test" cmake g++ ninja-build >/dev/null
 [ "${asked[*]}" = ninja-build ] || fail "a package added to the list: asked about '${asked[*]}'"
 asked=()
 PLAN='Remv pipewire-alsa [1]' INSTALLS=()
-(require_packages cmake missing >/dev/null 2>"$tmp/err") && fail "a refused install did not stop the script"
+(require_packages "for a test" cmake missing >/dev/null 2>"$tmp/err") && fail "a refused install did not stop the script"
 [ "$(head -n 1 "$tmp/err")" = "Not installing missing: it would remove pipewire-alsa" ] ||
   fail "a refused install said '$(head -n 1 "$tmp/err")'"
 grep -qx missing "$PACKAGES_STAMP" && fail "a refused package is in the stamp"
 
 # The package build's dependencies, by the same rule.
 build_dependencies_met() { return 1; }
+unmet_build_dependencies() { echo "debhelper-compat (= 13) qt6-base-dev"; }
 apt_simulate_build_dependencies() { printf '%s\n' "$PLAN"; }
 as_root() { [ "$1 $2" = "apt-get build-dep" ] && INSTALLS+=(build-dep); return 0; }
 PLAN='Remv pipewire-alsa [1]
@@ -104,6 +106,73 @@ Inst debhelper (13.11.4 Debian:12 [all])' INSTALLS=()
 PLAN='Inst debhelper (13.11.4 Debian:12 [all])'
 out=$(install_build_dependencies; echo "installed: ${INSTALLS[*]}")
 [ "${out##*installed: }" = build-dep ] || fail "build dependencies removing nothing were not installed: $out"
+[ "$(printf '%s\n' "$out" | head -n 1)" = "Installing the build dependencies of debian/control to build the package: debhelper-compat (= 13) qt6-base-dev" ] ||
+  fail "the build dependencies' install said '$out'"
+
+# A user who is not root and has no sudo (Debian installed with a root password): one
+# line with the command to run as root, a non-zero status, and apt-get never asked.
+package_installed() {
+  local pkg
+  for pkg in "${INSTALLED[@]}"; do [ "$pkg" = "$1" ] && return 0; done
+  return 1
+}
+can_become_root() { return 1; }
+as_root() { INSTALLS+=("$*"); return 0; }
+INSTALLED=(cmake) INSTALLS=()
+rm -f "$PACKAGES_STAMP"
+(require_packages "for a test" cmake g++ ninja-build >"$tmp/out" 2>"$tmp/err") && fail "without sudo, the script went on"
+[ "$(cat "$tmp/err")" = "Missing packages, and no sudo to install them: as root, run: apt-get update && apt-get install --no-install-recommends g++ ninja-build; then run this again." ] ||
+  fail "without sudo, the script said '$(cat "$tmp/err")'"
+[ ! -s "$tmp/out" ] || fail "without sudo, the script also printed '$(cat "$tmp/out")'"
+(install_build_dependencies >"$tmp/out" 2>"$tmp/err") && fail "without sudo, the build dependencies went on"
+[ "$(cat "$tmp/err")" = "Missing packages, and no sudo to install them: as root, run: apt-get update && apt-get build-dep --no-install-recommends $ROOT/; then run this again." ] ||
+  fail "without sudo, the build dependencies said '$(cat "$tmp/err")'"
+[ ${#INSTALLS[@]} -eq 0 ] || fail "without sudo, still ran: ${INSTALLS[*]}"
+
+# apt-get failing as root (sudo refused, a mirror out of reach, a broken dpkg) stops the
+# script with apt-get's own reason; an update that fails is never passed over.
+can_become_root() { return 0; }
+# apt_fails SUBCOMMAND STATUS OUTPUT: the apt-get SUBCOMMAND fails that way, others pass.
+apt_fails() {
+  FAIL_SUBCOMMAND=$1 FAIL_STATUS=$2 FAIL_OUTPUT=$3
+  as_root() {
+    INSTALLS+=("$2")
+    [ "$2" = "$FAIL_SUBCOMMAND" ] || return 0
+    [ -z "$FAIL_OUTPUT" ] || printf '%s\n' "$FAIL_OUTPUT"
+    return "$FAIL_STATUS"
+  }
+}
+# failure CASE SUBCOMMAND STATUS OUTPUT EXPECTED_REASON_START APT_RUNS
+failure() {
+  local case=$1 err
+  apt_fails "$2" "$3" "$4"
+  INSTALLED=() PLAN='Inst g++ (4:12.2.0-3 Debian:12 [amd64])' INSTALLS=()
+  rm -f "$PACKAGES_STAMP"
+  (unset VOSTAL_NO_APT_UPDATE; require_packages "for a test" g++ >"$tmp/out" 2>"$tmp/err") && fail "$case: the script went on"
+  err=$(cat "$tmp/err")
+  [[ $err == "$5"* ]] || fail "$case: said '$err', expected it to start with '$5'"
+  [ "$(printf '%s\n' "$err" | grep -c .)" -eq 1 ] || fail "$case: said more than one line: '$err'"
+  rm -f "${err##*all of its output: }" 2>/dev/null
+  grep -qx g++ "$PACKAGES_STAMP" 2>/dev/null && fail "$case: the failed package is in the stamp"
+}
+failure "update unreachable" update 100 "W: Failed to fetch http://mirror/dists/bookworm/InRelease
+E: Some index files failed to download. They have been ignored, or old ones used instead." \
+  "apt-get update failed: E: Some index files failed to download."
+failure "sudo refused" update 1 "sudo: a password is required" "apt-get update failed: sudo: a password is required"
+failure "install broken" install 100 "E: Sub-process /usr/bin/dpkg returned an error code (1)" \
+  "apt-get install failed: E: Sub-process /usr/bin/dpkg returned an error code (1)"
+failure "install silent" install 1 "" "apt-get install failed: exit status 1, no message"
+
+# What is installed is named, with why, in a few lines, and the upgrades it brings.
+as_root() { return 0; }
+INSTALLED=() PLAN='Inst libc6 [2.36-9+deb12u3] (2.36-9+deb12u10 Debian:12.11/stable [amd64])
+Inst g++ (4:12.2.0-3 Debian:12 [amd64])
+Inst cpp (4:12.2.0-3 Debian:12 [amd64])
+Conf g++ (4:12.2.0-3 Debian:12 [amd64])'
+out=$(install_packages "to build the game" g++)
+[ "$out" = "Installing to build the game: g++
+  (2 packages with what they need; none removed; upgrading libc6, which they need)...
+  installed." ] || fail "the install said '$out'"
 
 # The real apt-get on this machine, simulated only: a plan it makes is read the same way.
 if command -v apt-get >/dev/null; then

@@ -78,7 +78,7 @@ private:
 class RecordingSoundPlayer final : public ui::SoundPlayer {
 public:
     QStringList played;
-    void playAsync(const std::string& bareName) override { played << QString::fromStdString(bareName); }
+    void playAsync(const std::string& listedName) override { played << QString::fromStdString(listedName); }
 };
 
 // Dialogs answered from a script: each ask takes the next answer (an empty

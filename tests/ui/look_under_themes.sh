@@ -60,7 +60,7 @@ if [ -f "$themes_dir/libqt6ct.so" ]; then
     run offscreen reference
     run offscreen qt6ct qt6ct
 else
-    echo "qt6ct is not installed: skipped"
+    echo "SKIPPED: qt6ct is not installed: the look under it is not checked"
 fi
 
 # The GTK theme needs a display; it gets one of its own.
@@ -77,7 +77,7 @@ if [ -f "$themes_dir/libqgtk3.so" ] && command -v xvfb-run >/dev/null 2>&1; then
     ' || failed=1
     ran=1
 else
-    echo "the GTK platform theme or xvfb-run is not installed: skipped"
+    echo "SKIPPED: the GTK platform theme or xvfb-run is not installed: the look under GTK is not checked"
 fi
 
 [ $ran = 1 ] || exit 77

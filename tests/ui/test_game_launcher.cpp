@@ -16,10 +16,16 @@
 using namespace vostal;
 using namespace vostal::ui;
 
+// A data folder of the test's own, so that the sounds of whoever runs it stay out.
 class TestGameLauncher : public QObject {
     Q_OBJECT
 
+private:
+    QTemporaryDir dataHome_;
+
 private slots:
+    void initTestCase() { qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome_.path())); }
+
     void startsTheMainWindow()
     {
         QTemporaryDir folder;
@@ -141,7 +147,35 @@ private slots:
 class TestSystemAccess : public QObject {
     Q_OBJECT
 
+private:
+    QTemporaryDir dataHome_;
+
 private slots:
+    void initTestCase() { qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome_.path())); }
+
+    // The player's own sounds, in vostal/Media of $XDG_DATA_HOME, come after the
+    // shipped ones by their full path; the shipped folder stays as it is.
+    void listsThePlayersOwnSoundsAfterTheShipped()
+    {
+        QTemporaryDir folder;
+        test::writeGameFolder(folder.path(), 1);
+        QVERIFY(QDir(dataHome_.path()).mkpath(QStringLiteral("vostal/Media")));
+        const QString own = dataHome_.path() + QStringLiteral("/vostal/Media/мой звук.wav");
+        QFile sound(own);
+        QVERIFY(sound.open(QIODevice::WriteOnly));
+        sound.close();
+        QtSystemAccess system(folder.path());
+        QCOMPARE(QString::fromStdString(system.playerSoundFolder()), dataHome_.path() + QStringLiteral("/vostal/Media"));
+
+        GameCatalogue catalogue;
+        PlayState play;
+        QVERIFY(!Main(catalogue, play, system));
+        QCOMPARE(int(catalogue.SoundCount), 2);
+        QCOMPARE(QString::fromStdString(catalogue.SoundFiles[0]), QStringLiteral("sound0.wav"));
+        QCOMPARE(QString::fromStdString(catalogue.SoundFiles[1]), own);
+        QVERIFY(QFile::remove(own));
+    }
+
     void listsOrdinaryWaveFilesByBareName()
     {
         QTemporaryDir folder;

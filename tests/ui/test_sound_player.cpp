@@ -1,5 +1,6 @@
 #include "ui/services/sound_player.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -46,6 +47,41 @@ private slots:
         // Without a sound server it still plays nothing, silently.
         player.playAsync("ding.wav");
         QVERIFY(player.moduleLoaded());
+    }
+
+    // A player's own sound is played by its path, which must name a file right in the
+    // player's folder; the module (missing here) is asked for only then.
+    void aPathPlaysOnlyFromThePlayersFolder()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("own/deeper")));
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("own2")));
+        for (const char* name : {"own/a.wav", "own/deeper/b.wav", "own2/c.wav", "shipped.wav"}) {
+            QFile sound(folder.filePath(QString::fromUtf8(name)));
+            QVERIFY(sound.open(QIODevice::WriteOnly));
+        }
+        const std::string base = QFile::encodeName(folder.path()).toStdString();
+        QtSoundPlayer player(folder.path(), folder.filePath(QStringLiteral("libvostal-sound.so")));
+        player.setPlayerSoundFolder(base + "/own");
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("No sound")));
+        for (const std::string& refused : {base + "/own/deeper/b.wav", base + "/own2/c.wav", base + "/shipped.wav",
+                                           base + "/own/../shipped.wav", base + "/own/", std::string("own/a.wav")})
+            player.playAsync(refused);
+        QVERIFY(!player.moduleLoaded());
+    }
+
+    void aPathInThePlayersFolderPlays()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("own")));
+        QFile sound(folder.filePath(QStringLiteral("own/a b.wav")));
+        QVERIFY(sound.open(QIODevice::WriteOnly));
+        sound.close();
+        const std::string base = QFile::encodeName(folder.path()).toStdString();
+        QtSoundPlayer player(folder.path(), folder.filePath(QStringLiteral("libvostal-sound.so")));
+        player.setPlayerSoundFolder(base + "/own");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No sound: .*libvostal-sound")));
+        player.playAsync(base + "/own/a b.wav");
     }
 
     void aMissingModulePlaysNothing()

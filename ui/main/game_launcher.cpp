@@ -53,6 +53,7 @@ int runGame(const QString& applicationFolder, const QByteArray& savedGame)
     QtMessageBoxes messages;
     SystemRandom random;
     QtSoundPlayer sounds(system.soundFolder(), system.soundModulePath());
+    sounds.setPlayerSoundFolder(system.playerSoundFolder());
     QtFileDialogs files;
     Services services{messages, random, sounds, files};
 

@@ -1,6 +1,9 @@
 #include "qt_system_access.h"
 
+#include "core/startup.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
@@ -50,6 +53,15 @@ std::string QtSystemAccess::systemFolder() const
 #else
     // Elsewhere the sounds the game ships in its own Media/ are the system sounds.
     return programFolder();
+#endif
+}
+
+std::string QtSystemAccess::playerSoundFolder() const
+{
+#ifdef Q_OS_WIN
+    return {};
+#else
+    return playerMediaFolder(qgetenv("XDG_DATA_HOME").toStdString(), QFile::encodeName(QDir::homePath()).toStdString());
 #endif
 }
 

@@ -21,6 +21,8 @@ public:
 
     std::string programFolder() const override;
     std::string systemFolder() const override;
+    // vostal/Media in the player's data folder ($XDG_DATA_HOME or ~/.local/share).
+    std::string playerSoundFolder() const override;
     std::string firstMatch(const std::string& pattern) override;
     std::string nextMatch() override;
 

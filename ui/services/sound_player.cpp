@@ -14,13 +14,31 @@ QtSoundPlayer::QtSoundPlayer(QString soundFolder, QString modulePath, QObject* p
 {
 }
 
-void QtSoundPlayer::playAsync(const std::string& bareName)
+namespace {
+
+// Whether the path names an entry right in the folder, not in one below it.
+bool directlyIn(const std::string& path, const std::string& folder)
 {
-    // A bare name only: anything with a folder in it is not one of the listed sounds.
-    if (bareName.empty() || bareName.find_first_of("/\\") != std::string::npos)
+    return !folder.empty() && path.size() > folder.size() + 1 && path.starts_with(folder) &&
+           path[folder.size()] == '/' && path.find('/', folder.size() + 1) == std::string::npos;
+}
+
+} // namespace
+
+void QtSoundPlayer::playAsync(const std::string& listedName)
+{
+    // A bare name, or a path right in the player's folder: anything else is not one
+    // of the listed sounds.
+    std::string path;
+    if (listedName.empty())
         return;
-    // The folder's name as the system spells it, then the listed bytes as they are.
-    const std::string path = QFile::encodeName(QDir(soundFolder_).absolutePath()).toStdString() + '/' + bareName;
+    if (listedName.find_first_of("/\\") == std::string::npos)
+        // The folder's name as the system spells it, then the listed bytes as they are.
+        path = QFile::encodeName(QDir(soundFolder_).absolutePath()).toStdString() + '/' + listedName;
+    else if (directlyIn(listedName, playerSoundFolder_))
+        path = listedName;
+    else
+        return;
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::path(path), error))
         return;

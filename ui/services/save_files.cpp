@@ -99,11 +99,6 @@ QByteArray folderOf(const QByteArray& path)
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-QByteArray nameOf(const QByteArray& path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
-}
-
 int writeAll(DiskCalls& calls, int fd, const QByteArray& bytes)
 {
     const char* next = bytes.constData();

@@ -6,9 +6,11 @@
 #include "ui/main/saved_games.h"
 #include "ui/services/controls.h"
 #include "ui/services/look.h"
+#include "ui/services/reader.h"
 #include "ui/services/twips.h"
 #include "ui/shop/frmUpgrade.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -179,6 +181,17 @@ void nameListsForReaders(QListWidget* labels, QListWidget* values, const QGroupB
     labels->setFocusPolicy(Qt::ClickFocus);
 }
 
+// Tells a screen reader the entry a menu stands on, as the focused object.
+void tellActiveMenuEntry(QMenu* menu)
+{
+    QAction* active = menu->activeAction();
+    if (!QAccessible::isActive() || !menu->isVisible() || !active)
+        return;
+    QAccessibleEvent event(menu, QAccessible::Focus);
+    event.setChild(int(menu->actions().indexOf(active)));
+    QAccessible::updateAccessibility(&event);
+}
+
 int64_t steadyNanoseconds()
 {
     static QElapsedTimer sinceStart = [] {
@@ -259,6 +272,9 @@ void frmComp::buildLeisureFrame()
     Command7 = makeButton(Frame5, "Command7", "В спортзал", kCommand7);
     Command8 = makeButton(Frame5, "Command8", "В McDonalds", kCommand8);
     connect(Command6, &QPushButton::clicked, this, &frmComp::onLotteryClick);
+    // Enabled and doing nothing, as the game has them; a reader is told so.
+    for (GraphicalButton* idle : {Command5, Command7, Command8})
+        idle->setAccessibleDescription(doesNothingText());
     Image1 = new QLabel(Frame5);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(kImage1.pixels());
@@ -281,6 +297,8 @@ void frmComp::buildGameFrame()
     Command3 = makeButton(Frame3, "Command3", "Путешествие по сетям", kCommand3);
     Command4 = makeButton(Frame3, "Command4", "Устроиться на работу", kCommand4);
     connect(Command2, &QPushButton::clicked, this, &frmComp::onUpgradeClick);
+    for (GraphicalButton* idle : {Command1, Command3, Command4})
+        idle->setAccessibleDescription(doesNothingText());
     gameControls_ = {Command1, Command2, Command3, Command4};
     for (GraphicalButton* button : gameControls_) {
         button->setMouseTracking(true);
@@ -402,6 +420,15 @@ void frmComp::buildMenuKeys()
     const auto checkLater = [this] { QTimer::singleShot(0, this, &frmComp::hideMenusOnceClosed); };
     connect(mnGame, &QMenu::aboutToHide, this, checkLater);
     connect(mnVel, &QMenu::aboutToHide, this, checkLater);
+    // Going from one menu of the bar to the next, Qt gives the focus back to the
+    // window's focused control once the next menu has opened, which tells a
+    // screen reader of that control as if the menu had closed. The menu's entry
+    // is told again once that is done.
+    for (QMenu* menu : {mnGame, mnVel}) {
+        connect(menu, &QMenu::aboutToShow, this, [menu] {
+            QMetaObject::invokeMethod(menu, [menu] { tellActiveMenuEntry(menu); }, Qt::QueuedConnection);
+        });
+    }
     menuBar()->installEventFilter(this);
 }
 
@@ -434,11 +461,14 @@ void frmComp::openMenuByKey(QMenu* menu)
     menuBar()->setActiveAction(menu->menuAction());
 }
 
+// Opened by a key, the menu stands on its first entry, which a screen reader
+// then hears; the grey picture's menu opens on none, as a mouse opens it.
 void frmComp::popUpTimeMenuByKey()
 {
     QWidget* focused = focusWidget();
     const QWidget* at = focused && focused->isVisible() && focused != menuBar() ? focused : Picture1;
     mnVel->popup(at->mapToGlobal(QPoint(0, at->height())));
+    mnVel->setActiveAction(mnt[0]);
 }
 
 // Open while a menu is open or the bar holds the keyboard (after Escape closed a

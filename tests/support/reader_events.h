@@ -1,0 +1,69 @@
+#pragma once
+
+// What a screen reader is told while a ReaderEvents lives: each focus event
+// as the reader would meet its object (name, role, description) at the moment
+// it was sent. Qt sends accessibility events only where a reader could listen,
+// so tests that use it run under tests/ui/screen_reader_session.sh and skip
+// elsewhere (active() says which).
+
+#include <QAccessible>
+#include <QList>
+#include <QString>
+
+namespace vostal::test {
+
+struct ToldFocus {
+    QString name;
+    QAccessible::Role role;
+    QString description;
+    const QObject* object; // the widget, or the copy's own object for a focus copy
+    int child;             // the row or entry, -1 for the object itself
+
+    // "name (description)", as a reader speaks a focused object.
+    QString spoken() const { return description.isEmpty() ? name : name + " (" + description + ")"; }
+};
+
+class ReaderEvents {
+public:
+    ReaderEvents()
+    {
+        told().clear();
+        previous_ = QAccessible::installUpdateHandler(&record);
+        wasActive_ = QAccessible::isActive();
+        QAccessible::setActive(true);
+    }
+    ~ReaderEvents()
+    {
+        QAccessible::installUpdateHandler(previous_);
+        QAccessible::setActive(wasActive_);
+    }
+    ReaderEvents(const ReaderEvents&) = delete;
+    ReaderEvents& operator=(const ReaderEvents&) = delete;
+
+    static bool active() { return QAccessible::isActive(); }
+    static QList<ToldFocus>& told()
+    {
+        static QList<ToldFocus> list;
+        return list;
+    }
+    // The object the reader was last told has the focus: where it stands now.
+    static QString lastSpoken() { return told().isEmpty() ? QString() : told().last().spoken(); }
+    static void clear() { told().clear(); }
+
+private:
+    static void record(QAccessibleEvent* event)
+    {
+        if (event->type() != QAccessible::Focus)
+            return;
+        QAccessibleInterface* iface = event->accessibleInterface();
+        if (!iface)
+            return;
+        told() << ToldFocus{iface->text(QAccessible::Name), iface->role(), iface->text(QAccessible::Description),
+                            event->object(), event->child()};
+    }
+
+    QAccessible::UpdateHandler previous_ = nullptr;
+    bool wasActive_ = false;
+};
+
+} // namespace vostal::test

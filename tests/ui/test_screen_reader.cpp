@@ -210,6 +210,19 @@ private slots:
         QCOMPARE(heard->text(QAccessible::Description), QStringLiteral("Воскресенье, 9:01, 2 января 2002 г."));
     }
 
+    // The main window is named with the money and the date, which a reader
+    // speaks each time the player comes back to it; the title stays.
+    void theMainWindowIsNamedWithMoneyAndDate()
+    {
+        MainWindow w;
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&w.window);
+        QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Востал. Деньги: $1000. Дата: 2.01.2002"));
+        w.game.play.Money = 650;
+        w.window.writeMoneyRow();
+        QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Востал. Деньги: $650. Дата: 2.01.2002"));
+        QCOMPARE(w.window.windowHandle()->title(), QStringLiteral("Востал"));
+    }
+
     // The SCSI button keeps the focus through a trade with a new caption,
     // sentence and money; the reader is told of it again, focused.
     void aScsiTradeIsHeard()

@@ -643,12 +643,27 @@ void frmComp::writeMoneyRow()
 {
     List5->item(kMoneyRow)->setText(QString::fromStdString(moneyRowText(play_.Money)));
     nameRowForReaders(List4, List5, kMoneyRow);
+    nameWindowForReaders();
 }
 
 void frmComp::writeDateRow()
 {
     List5->item(kDateRow)->setText(QString::fromStdString(dateRowText(play_.Time)));
     nameRowForReaders(List4, List5, kDateRow);
+    nameWindowForReaders();
+}
+
+// A screen reader names the window each time the player comes back to it (at
+// the start, from the shop, the ticket, the clock, a saved game's dialog):
+// with the money and the date, which a sighted player reads at a glance there,
+// and which change with a trade, a load or a new game. The title stays.
+void frmComp::nameWindowForReaders()
+{
+    const QString name = windowTitle() + QStringLiteral(". ") +
+                         List5->item(kMoneyRow)->data(Qt::AccessibleTextRole).toString() + QStringLiteral(". ") +
+                         List5->item(kDateRow)->data(Qt::AccessibleTextRole).toString();
+    if (accessibleName() != name)
+        setAccessibleName(name);
 }
 
 frmClock& frmComp::clockWindow()

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QWindow>
 #include <QtTest>
@@ -264,7 +265,7 @@ private slots:
         QTest::addColumn<QList<int>>("keys");
         QTest::newRow("F10, Right") << QList<int>{Qt::Key_F10, Qt::Key_Right};
         QTest::newRow("Menu") << QList<int>{Qt::Key_Menu};
-        QTest::newRow("Shift+F10") << QList<int>{int(Qt::SHIFT | Qt::Key_F10)};
+        QTest::newRow("Shift+F10") << QList<int>{(Qt::SHIFT | Qt::Key_F10).toCombined()};
     }
 
     void menusOpenedByKeyTellTheirEntry()
@@ -284,6 +285,34 @@ private slots:
         QCOMPARE(ReaderEvents::told().last().name, QStringLiteral("1 час за 1 мин."));
         QCOMPARE(ReaderEvents::told().last().role, QAccessible::MenuItem);
         w.window.mnVel->close();
+    }
+
+    // The bar's entries are menus to a reader, each with its menu as its
+    // child; F10 tells "Игра" as the focused one.
+    void barEntriesAreMenus()
+    {
+        MainWindow w;
+        ReaderEvents told;
+        SKIP_WITHOUT_A_READER();
+        key(&w.window, Qt::Key_F10);
+        settle();
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w.window.menuBar());
+        QCOMPARE(bar->childCount(), 2);
+        const QStringList names{"Игра", "Время"};
+        const QList<QMenu*> menus{w.window.mnGame, w.window.mnVel};
+        for (int i = 0; i < 2; ++i) {
+            QAccessibleInterface* entry = bar->child(i);
+            QCOMPARE(entry->text(QAccessible::Name), names[i]);
+            QCOMPARE(entry->role(), QAccessible::ButtonMenu);
+            QCOMPARE(entry->child(0)->object(), menus[i]);
+            QCOMPARE(bar->indexOfChild(entry), i);
+        }
+        QVERIFY(bar->child(0)->state().focused);
+        bool gameTold = false;
+        for (const test::ToldFocus& focus : ReaderEvents::told())
+            gameTold = gameTold || (focus.name == "Игра" && focus.role == QAccessible::ButtonMenu);
+        QVERIFY(gameTold);
+        w.window.mnGame->close();
     }
 
     // "Авто" keeps the focus and is read again naming the numbers it marked; a

@@ -11,6 +11,7 @@
 #include "ui/shop/frmUpgrade.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -181,6 +183,96 @@ void nameListsForReaders(QListWidget* labels, QListWidget* values, const QGroupB
     labels->setFocusPolicy(Qt::ClickFocus);
 }
 
+// An entry of the menu bar as a screen reader meets it: a menu (Qt makes it a
+// menu item, which Orca speaks as a bare name, "Игра."), named by its caption,
+// with its menu as its one child, focused while the bar stands on it.
+class BarEntryAccessible final : public QAccessibleInterface {
+public:
+    BarEntryAccessible(QMenuBar* bar, QAction* entry) : bar_(bar), entry_(entry) {}
+
+    bool isValid() const override { return bar_ && entry_; }
+    QObject* object() const override { return entry_; }
+    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar_); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 && entry_->menu() ? QAccessible::queryAccessibleInterface(entry_->menu()) : nullptr;
+    }
+    int childCount() const override { return entry_->menu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && entry_->menu() && child->object() == entry_->menu() ? 0 : -1;
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QString();
+        return entry_->text().remove(QLatin1Char('&'));
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        const QRect place = bar_->actionGeometry(entry_);
+        return QRect(bar_->mapToGlobal(place.topLeft()), place.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ButtonMenu; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.focusable = true;
+        state.hasPopup = true;
+        state.focused = bar_->activeAction() == entry_;
+        state.invisible = !entry_->isVisible() || !bar_->isVisible();
+        state.disabled = !entry_->isEnabled();
+        return state;
+    }
+
+private:
+    QPointer<QMenuBar> bar_;
+    QPointer<QAction> entry_;
+};
+
+// The menu bar with those entries; the rest is Qt's own widget interface.
+class GameMenuBarAccessible final : public QAccessibleWidget {
+public:
+    explicit GameMenuBarAccessible(QMenuBar* bar) : QAccessibleWidget(bar, QAccessible::MenuBar) {}
+
+    int childCount() const override { return int(bar()->actions().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QAction*> entries = bar()->actions();
+        if (index < 0 || index >= entries.size())
+            return nullptr;
+        if (QAccessibleInterface* known = QAccessible::accessibleInterface(idOf(entries[index])))
+            return known;
+        auto* made = new BarEntryAccessible(bar(), entries[index]);
+        QAccessible::registerAccessibleInterface(made);
+        return made;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child ? int(bar()->actions().indexOf(qobject_cast<QAction*>(child->object()))) : -1;
+    }
+
+private:
+    QMenuBar* bar() const { return static_cast<QMenuBar*>(widget()); }
+    // The entry's interface once made: Qt's cache knows it by its action.
+    static QAccessible::Id idOf(QAction* entry)
+    {
+        QAccessibleInterface* cached = QAccessible::queryAccessibleInterface(entry);
+        return cached && cached->role() == QAccessible::ButtonMenu ? QAccessible::uniqueId(cached) : 0;
+    }
+};
+
+QAccessibleInterface* gameMenuBarAccessible(const QString& className, QObject* object)
+{
+    auto* bar = qobject_cast<QMenuBar*>(object);
+    const bool game = bar && bar->window() && bar->window()->objectName() == QLatin1String("frmComp");
+    return game && className == QLatin1String("QMenuBar") ? new GameMenuBarAccessible(bar) : nullptr;
+}
+
 // Tells a screen reader the entry a menu stands on, as the focused object.
 void tellActiveMenuEntry(QMenu* menu)
 {
@@ -207,6 +299,11 @@ int64_t steadyNanoseconds()
 frmComp::frmComp(const GameCatalogue& catalogue, PlayState& play, Services& services, QWidget* parent)
     : QMainWindow(parent), catalogue_(catalogue), play_(play), services_(services), monotonicNs_(steadyNanoseconds)
 {
+    static const bool barEntriesHeardAsMenus = [] {
+        QAccessible::installFactory(gameMenuBarAccessible);
+        return true;
+    }();
+    Q_UNUSED(barEntriesHeardAsMenus);
     setObjectName(QStringLiteral("frmComp"));
     setWindowTitle(QStringLiteral("Востал"));
     // The built-in 32 x 32 picture, not QIcon::fromTheme: Qt reads the theme's whole

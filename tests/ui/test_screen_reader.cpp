@@ -258,8 +258,9 @@ private slots:
     }
 
     // F10 then Right opens "Время" on its first entry; Qt then gives the focus
-    // back to the window's list, and the entry is told again after it. The Menu
-    // key and Shift+F10 open the menu on its first entry, told too.
+    // back to the window's list, and the entry is told again after it, with
+    // the menu's name. The Menu key and Shift+F10 open the menu on its first
+    // entry, told so too.
     void menusOpenedByKeyTellTheirEntry_data()
     {
         QTest::addColumn<QList<int>>("keys");
@@ -281,9 +282,13 @@ private slots:
         }
         QVERIFY(w.window.mnVel->isVisible());
         QCOMPARE(w.window.mnVel->activeAction(), w.window.mnt[0]);
-        QCOMPARE(ReaderEvents::told().last().object, w.window.mnVel);
-        QCOMPARE(ReaderEvents::told().last().name, QStringLiteral("1 час за 1 мин."));
+        QCOMPARE(ReaderEvents::told().last().name, QStringLiteral("Время: 1 час за 1 мин."));
         QCOMPARE(ReaderEvents::told().last().role, QAccessible::MenuItem);
+        // Down then reads the second entry, as Qt tells it.
+        key(&w.window, Qt::Key_Down);
+        settle();
+        QCOMPARE(ReaderEvents::told().last().name, QStringLiteral("1 час за 10 с."));
+        QCOMPARE(ReaderEvents::told().last().object, w.window.mnVel);
         w.window.mnVel->close();
     }
 
@@ -303,14 +308,14 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             QAccessibleInterface* entry = bar->child(i);
             QCOMPARE(entry->text(QAccessible::Name), names[i]);
-            QCOMPARE(entry->role(), QAccessible::ButtonMenu);
+            QCOMPARE(entry->role(), QAccessible::PopupMenu);
             QCOMPARE(entry->child(0)->object(), menus[i]);
             QCOMPARE(bar->indexOfChild(entry), i);
         }
         QVERIFY(bar->child(0)->state().focused);
         bool gameTold = false;
         for (const test::ToldFocus& focus : ReaderEvents::told())
-            gameTold = gameTold || (focus.name == "Игра" && focus.role == QAccessible::ButtonMenu);
+            gameTold = gameTold || (focus.name == "Игра" && focus.role == QAccessible::PopupMenu);
         QVERIFY(gameTold);
         w.window.mnGame->close();
     }

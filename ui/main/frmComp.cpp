@@ -183,8 +183,9 @@ void nameListsForReaders(QListWidget* labels, QListWidget* values, const QGroupB
     labels->setFocusPolicy(Qt::ClickFocus);
 }
 
-// An entry of the menu bar as a screen reader meets it: a menu (Qt makes it a
-// menu item, which Orca speaks as a bare name, "Игра."), named by its caption,
+// An entry of the menu bar as a screen reader meets it: a menu, "Игра popup
+// menu" (Qt makes it a menu item, which Orca speaks as a bare name, "Игра."; a
+// button menu it would call a push button), named by its caption,
 // with its menu as its one child, focused while the bar stands on it.
 class BarEntryAccessible final : public QAccessibleInterface {
 public:
@@ -217,7 +218,7 @@ public:
         const QRect place = bar_->actionGeometry(entry_);
         return QRect(bar_->mapToGlobal(place.topLeft()), place.size());
     }
-    QAccessible::Role role() const override { return QAccessible::ButtonMenu; }
+    QAccessible::Role role() const override { return QAccessible::PopupMenu; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
@@ -262,7 +263,7 @@ private:
     static QAccessible::Id idOf(QAction* entry)
     {
         QAccessibleInterface* cached = QAccessible::queryAccessibleInterface(entry);
-        return cached && cached->role() == QAccessible::ButtonMenu ? QAccessible::uniqueId(cached) : 0;
+        return cached && cached->role() == QAccessible::PopupMenu ? QAccessible::uniqueId(cached) : 0;
     }
 };
 
@@ -273,15 +274,17 @@ QAccessibleInterface* gameMenuBarAccessible(const QString& className, QObject* o
     return game && className == QLatin1String("QMenuBar") ? new GameMenuBarAccessible(bar) : nullptr;
 }
 
-// Tells a screen reader the entry a menu stands on, as the focused object.
+// Tells a screen reader the entry a menu stands on, after the menu's name
+// ("Время: 1 час за 1 мин."): the reader hears of the menu opening only so.
 void tellActiveMenuEntry(QMenu* menu)
 {
     QAction* active = menu->activeAction();
     if (!QAccessible::isActive() || !menu->isVisible() || !active)
         return;
-    QAccessibleEvent event(menu, QAccessible::Focus);
-    event.setChild(int(menu->actions().indexOf(active)));
-    QAccessible::updateAccessibility(&event);
+    QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(menu);
+    if (!entries)
+        return;
+    tellAsFocused(entries->child(int(menu->actions().indexOf(active))), menu, menu->windowTitle());
 }
 
 int64_t steadyNanoseconds()
@@ -566,6 +569,7 @@ void frmComp::popUpTimeMenuByKey()
     const QWidget* at = focused && focused->isVisible() && focused != menuBar() ? focused : Picture1;
     mnVel->popup(at->mapToGlobal(QPoint(0, at->height())));
     mnVel->setActiveAction(mnt[0]);
+    tellActiveMenuEntry(mnVel);
 }
 
 // Open while a menu is open or the bar holds the keyboard (after Escape closed a

@@ -62,11 +62,13 @@ private:
 
 class FocusCopy final : public QAccessibleObject {
 public:
-    FocusCopy(QObject* anchor, QAccessibleInterface* original, QAccessibleInterface* holder, int narrower)
+    FocusCopy(QObject* anchor, QAccessibleInterface* original, QAccessibleInterface* holder, int narrower,
+              const QString& context)
         : QAccessibleObject(anchor),
           originalId_(QAccessible::uniqueId(original)),
           holderId_(QAccessible::uniqueId(holder)),
-          narrower_(narrower)
+          narrower_(narrower),
+          context_(context)
     {
     }
 
@@ -74,7 +76,11 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text kind) const override { return original() ? original()->text(kind) : QString(); }
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString text = original() ? original()->text(kind) : QString();
+        return kind == QAccessible::Name && !context_.isEmpty() ? context_ + QStringLiteral(": ") + text : text;
+    }
     QAccessible::Role role() const override { return original() ? original()->role() : QAccessible::StaticText; }
     QAccessible::State state() const override
     {
@@ -95,6 +101,7 @@ private:
     QAccessible::Id originalId_;
     QAccessible::Id holderId_;
     int narrower_;
+    QString context_;
 };
 
 // Copies stay a while after use, as the reader asks about them after the
@@ -134,6 +141,21 @@ void tellCurrentRow(QAbstractItemView* list)
     QAccessible::updateAccessibility(&event);
 }
 
+void tellAsFocused(QAccessibleInterface* original, QWidget* window, const QString& context)
+{
+    if (!QAccessible::isActive() || !original || !window)
+        return;
+    QObject* holderAnchor = newCopyAnchor(window);
+    auto* holder = new CopyHolder(holderAnchor, original);
+    QAccessible::registerAccessibleInterface(holder);
+    static int copies = 0;
+    auto* copy = new FocusCopy(new QObject(holderAnchor), original, holder, 1 + copies++ % 2, context);
+    QAccessible::registerAccessibleInterface(copy);
+    holder->setCopy(copy);
+    QAccessibleEvent event(copy, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
 void retellFocus()
 {
     QWidget* focused = QApplication::focusWidget();
@@ -143,17 +165,7 @@ void retellFocus()
     auto* list = qobject_cast<QAbstractItemView*>(focused);
     if (list && list->currentIndex().isValid() && original)
         original = original->child(list->currentIndex().row());
-    if (!original)
-        return;
-    QObject* holderAnchor = newCopyAnchor(focused->window());
-    auto* holder = new CopyHolder(holderAnchor, original);
-    QAccessible::registerAccessibleInterface(holder);
-    static int copies = 0;
-    auto* copy = new FocusCopy(new QObject(holderAnchor), original, holder, 1 + copies++ % 2);
-    QAccessible::registerAccessibleInterface(copy);
-    holder->setCopy(copy);
-    QAccessibleEvent event(copy, QAccessible::Focus);
-    QAccessible::updateAccessibility(&event);
+    tellAsFocused(original, focused->window());
 }
 
 } // namespace vostal::ui

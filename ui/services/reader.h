@@ -11,6 +11,7 @@
 #include <QString>
 
 class QAbstractItemView;
+class QAccessibleInterface;
 class QWidget;
 
 namespace vostal::ui {
@@ -26,5 +27,9 @@ void tellCurrentRow(QAbstractItemView* list);
 // name and description it has now (the row, in a list): its focus moves to a
 // short-lived copy of the control. Nothing without a reader.
 void retellFocus();
+
+// Makes a screen reader speak `original` as the focused object of `window`,
+// through such a copy; a context given goes before its name ("Время: …").
+void tellAsFocused(QAccessibleInterface* original, QWidget* window, const QString& context = QString());
 
 } // namespace vostal::ui

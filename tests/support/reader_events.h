@@ -7,6 +7,8 @@
 // elsewhere (active() says which).
 
 #include <QAccessible>
+#include <QGuiApplication>
+#include <QTest>
 #include <QList>
 #include <QString>
 
@@ -40,7 +42,18 @@ public:
     ReaderEvents(const ReaderEvents&) = delete;
     ReaderEvents& operator=(const ReaderEvents&) = delete;
 
-    static bool active() { return QAccessible::isActive(); }
+    // Whether Qt sends the events a reader hears. Under the screen-reader
+    // session, where Qt is told a reader listens, its bridge turns on only once
+    // the session bus has answered with the AT-SPI bus's address, a reply the
+    // event loop handles whenever it comes: on a busy machine, after the first
+    // test had started. So there the answer is waited for (returning as soon as
+    // it comes), and elsewhere (offscreen) Qt never sends them.
+    static bool active()
+    {
+        if (QAccessible::isActive() || !readerSessionExpected())
+            return QAccessible::isActive();
+        return QTest::qWaitFor([] { return QAccessible::isActive(); }, kBridgeTimeoutMs);
+    }
     static QList<ToldFocus>& told()
     {
         static QList<ToldFocus> list;
@@ -51,6 +64,15 @@ public:
     static void clear() { told().clear(); }
 
 private:
+    // How long the session bus may take to answer on a very busy machine.
+    static constexpr int kBridgeTimeoutMs = 60000;
+
+    static bool readerSessionExpected()
+    {
+        return QGuiApplication::platformName() == QLatin1String("xcb")
+               && qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    }
+
     static void record(QAccessibleEvent* event)
     {
         if (event->type() != QAccessible::Focus)

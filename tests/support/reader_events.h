@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 namespace vostal::test {
@@ -29,7 +30,7 @@ class ReaderEvents {
 public:
     ReaderEvents()
     {
-        told().clear();
+        clear();
         previous_ = QAccessible::installUpdateHandler(&record);
         wasActive_ = QAccessible::isActive();
         QAccessible::setActive(true);
@@ -61,7 +62,17 @@ public:
     }
     // The object the reader was last told has the focus: where it stands now.
     static QString lastSpoken() { return told().isEmpty() ? QString() : told().last().spoken(); }
-    static void clear() { told().clear(); }
+    static void clear()
+    {
+        told().clear();
+        activated().clear();
+    }
+    // The windows told active, by their names, as a reader speaks them.
+    static QStringList& activated()
+    {
+        static QStringList names;
+        return names;
+    }
 
 private:
     // How long the session bus may take to answer on a very busy machine.
@@ -75,10 +86,16 @@ private:
 
     static void record(QAccessibleEvent* event)
     {
-        if (event->type() != QAccessible::Focus)
-            return;
         QAccessibleInterface* iface = event->accessibleInterface();
         if (!iface)
+            return;
+        if (event->type() == QAccessible::StateChanged) {
+            const auto* change = static_cast<QAccessibleStateChangeEvent*>(event);
+            if (change->changedStates().active && iface->state().active)
+                activated() << iface->text(QAccessible::Name);
+            return;
+        }
+        if (event->type() != QAccessible::Focus)
             return;
         told() << ToldFocus{iface->text(QAccessible::Name), iface->role(), iface->text(QAccessible::Description),
                             event->object(), event->child()};

@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -222,6 +223,50 @@ private slots:
         w.window.writeMoneyRow();
         QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Востал. Деньги: $650. Дата: 2.01.2002"));
         QCOMPARE(w.window.windowHandle()->title(), QStringLiteral("Востал"));
+    }
+
+    // F6 by keyboard: Return takes the typed name from the file dialog's list of
+    // completions, a popup, and the window manager gives the keyboard back to the
+    // main window before Qt has closed the list, as Qt takes no activation while
+    // a popup is open. The main window is active again once the list has closed:
+    // a reader hears it, with the money and the date, and its focused row; Tab
+    // then moves on, heard.
+    void theMainWindowIsHeardAfterALoad()
+    {
+        MainWindow w;
+        const QString path = w.game.fakes.files.home.filePath(QStringLiteral("вечер.vostal"));
+        QVERIFY(w.window.saveGame(path));
+        w.game.fakes.files.openAnswers.push_back(path);
+        ReaderEvents told;
+        SKIP_WITHOUT_A_READER();
+        QWindow* mainWindow = w.window.windowHandle();
+        w.game.fakes.files.whileOpen = [&w, mainWindow] {
+            QDialog dialog(&w.window);
+            dialog.setObjectName(QStringLiteral("fileDialog"));
+            dialog.setModal(true);
+            showActive(&dialog);
+            QVERIFY(QTest::qWaitFor([&dialog] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }));
+            QMenu completions(&dialog);
+            completions.addAction(QStringLiteral("вечер.vostal"));
+            completions.popup(dialog.mapToGlobal(QPoint(0, 0)));
+            QVERIFY(QTest::qWaitForWindowExposed(&completions));
+            dialog.close();
+            QVERIFY(completions.isVisible());
+            mainWindow->requestActivate();
+            QVERIFY(QTest::qWaitFor([mainWindow] { return QGuiApplication::focusWindow() == mainWindow; }));
+            completions.close();
+        };
+        ReaderEvents::clear();
+        key(&w.window, Qt::Key_F6);
+        settle();
+        QCOMPARE(w.game.fakes.files.askedIn.size(), 1);
+        QCOMPARE(QApplication::activeWindow(), &w.window);
+        QCOMPARE(ReaderEvents::activated().value(0), QStringLiteral("Востал. Деньги: $1000. Дата: 2.01.2002"));
+        QCOMPARE(ReaderEvents::lastSpoken(), QStringLiteral("Корпус: ATX, FDD"));
+        key(&w.window, Qt::Key_Tab);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), w.window.findChild<QListWidget*>(QStringLiteral("List3")));
+        QCOMPARE(ReaderEvents::lastSpoken(), QStringLiteral("Операционная система: Windows 2000 Professional SP1"));
     }
 
     // The SCSI button keeps the focus through a trade with a new caption,

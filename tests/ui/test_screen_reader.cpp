@@ -300,6 +300,18 @@ private slots:
         QCOMPARE(ReaderEvents::told().last().name, QStringLiteral("Купить Mylex AcceleRAID за $125"));
         QCOMPARE(ReaderEvents::told().last().description, QStringLiteral("У вас нет контроллера SCSI. Деньги: $987"));
         QVERIFY(ReaderEvents::told().last().object != first);
+        // Each copy stands in a nameless holder under the button's panel. A
+        // reader takes two such holders at one place for one and the same, and
+        // then speaks the window, whose description drowns the sentence: the
+        // holders of two copies in a row stand at different places.
+        const auto holderOf = [](const QObject* copy) {
+            return QAccessible::queryAccessibleInterface(const_cast<QObject*>(copy))->parent();
+        };
+        QAccessibleInterface* before = holderOf(first);
+        QAccessibleInterface* after = holderOf(ReaderEvents::told().last().object);
+        QCOMPARE(after->parent()->object(), w.shop->Command8->parentWidget());
+        QCOMPARE(after->text(QAccessible::Name), before->text(QAccessible::Name));
+        QVERIFY(after->rect() != before->rect());
     }
 
     // F10 then Right opens "Время" on its first entry; Qt then gives the focus

@@ -23,11 +23,18 @@ namespace {
 //
 // A reader takes an object whose parent does not list it for gone, so the copy
 // stands in a holder of its own: a nameless filler, which a reader passes over
-// as layout, where the control's parent would be.
+// as layout, where the control's parent would be. A reader also takes two
+// nameless fillers at the same place for the same one: finding the holders of
+// two copies in a row alike, it looks for the second's place under the first
+// one's holder, misses it, and speaks the window and every panel around the
+// control as if the focus came from elsewhere; the window's own description
+// then takes the place of the control's (the SCSI sentence went unheard after
+// the second trade). So each holder has the place of its copy, which differs
+// from the one before.
 class CopyHolder final : public QAccessibleObject {
 public:
-    CopyHolder(QObject* anchor, QAccessibleInterface* original)
-        : QAccessibleObject(anchor), originalId_(QAccessible::uniqueId(original))
+    CopyHolder(QObject* anchor, QAccessibleInterface* original, int narrower)
+        : QAccessibleObject(anchor), originalId_(QAccessible::uniqueId(original)), narrower_(narrower)
     {
     }
     void setCopy(QAccessibleInterface* copy) { copyId_ = QAccessible::uniqueId(copy); }
@@ -52,12 +59,13 @@ public:
     QRect rect() const override
     {
         QAccessibleInterface* original = QAccessible::accessibleInterface(originalId_);
-        return original ? original->rect() : QRect();
+        return original ? original->rect().adjusted(0, 0, -narrower_, 0) : QRect();
     }
 
 private:
     QAccessible::Id originalId_;
     QAccessible::Id copyId_ = 0;
+    int narrower_;
 };
 
 class FocusCopy final : public QAccessibleObject {
@@ -146,10 +154,11 @@ void tellAsFocused(QAccessibleInterface* original, QWidget* window, const QStrin
     if (!QAccessible::isActive() || !original || !window)
         return;
     QObject* holderAnchor = newCopyAnchor(window);
-    auto* holder = new CopyHolder(holderAnchor, original);
-    QAccessible::registerAccessibleInterface(holder);
     static int copies = 0;
-    auto* copy = new FocusCopy(new QObject(holderAnchor), original, holder, 1 + copies++ % 2, context);
+    const int narrower = 1 + copies++ % 2;
+    auto* holder = new CopyHolder(holderAnchor, original, narrower);
+    QAccessible::registerAccessibleInterface(holder);
+    auto* copy = new FocusCopy(new QObject(holderAnchor), original, holder, narrower, context);
     QAccessible::registerAccessibleInterface(copy);
     holder->setCopy(copy);
     QAccessibleEvent event(copy, QAccessible::Focus);

@@ -269,6 +269,11 @@ std::optional<std::string> statusRow(const FixedPath& path, const PlayState& pla
     return std::nullopt;
 }
 
+bool pathButtonTradesNothing(const FixedPath& path, int button)
+{
+    return button >= pathButtonCount(path) || (path.end == PathEnd::OwnedButton && button == int(path.parts.size()));
+}
+
 PathPress pressPathButton(PlayState& play, const FixedPath& path, int button)
 {
     const int parts = int(path.parts.size());

@@ -225,6 +225,9 @@ enum class PathPress {
     Ignored, // the button that says the last part is owned
 };
 PathPress pressPathButton(PlayState& play, const FixedPath& path, int button);
+// Whether a press of the button trades nothing whatever the state: an idle
+// copy, or the button that says the last part is owned.
+bool pathButtonTradesNothing(const FixedPath& path, int button);
 
 // Trades. Each charge is made only when Money covers it, so the shop can
 // never take Money below zero; a refused one changes nothing and says false.

@@ -1057,6 +1057,36 @@ private slots:
         QCOMPARE(state.ScsiOwned, ownedAfter);
         QCOMPARE(state.Money, moneyAfter);
     }
+
+    // The buttons that trade nothing, whatever the state: every idle copy and
+    // the case's "У вас уже есть корпус Full Tower"; the floppy's sale button
+    // and every part's button trade.
+    void buttonsThatTradeNothing_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("nothing");
+        QTest::newRow("case AT") << 0 << 0 << false;
+        QTest::newRow("case Full Tower") << 0 << 3 << false;
+        QTest::newRow("case owned") << 0 << 4 << true;
+        QTest::newRow("floppy") << 1 << 0 << false;
+        QTest::newRow("floppy sale") << 1 << 1 << false;
+        QTest::newRow("last keyboard") << 2 << 2 << false;
+        QTest::newRow("first microphone copy") << 2 << 3 << true;
+        QTest::newRow("last microphone copy") << 2 << 5 << true;
+        QTest::newRow("last mouse") << 3 << 3 << false;
+        QTest::newRow("first mouse copy") << 3 << 4 << true;
+        QTest::newRow("last mouse copy") << 3 << 7 << true;
+    }
+
+    void buttonsThatTradeNothing()
+    {
+        QFETCH(int, path);
+        QFETCH(int, button);
+        QFETCH(bool, nothing);
+        const FixedPath* const paths[] = {&kCasePath, &kFloppyPath, &kKeyboardPath, &kMousePath};
+        QCOMPARE(pathButtonTradesNothing(*paths[path], button), nothing);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestShopRules)

@@ -89,6 +89,8 @@ public:
     std::deque<QString> openAnswers;
     QStringList askedIn; // the folder each dialog opened in
     QTemporaryDir home;
+    // What the window system does while a dialog is open, when a test says.
+    std::function<void()> whileOpen;
 
     QString savesFolder() const override { return home.filePath(QStringLiteral("saves")); }
     QString askSavePath(QWidget*, const QString& folder) override { return answer(saveAnswers, folder); }
@@ -98,6 +100,8 @@ private:
     QString answer(std::deque<QString>& answers, const QString& folder)
     {
         askedIn << folder;
+        if (whileOpen)
+            whileOpen();
         if (answers.empty())
             return {};
         const QString path = answers.front();

@@ -810,13 +810,13 @@ private slots:
         QVERIFY(accessible(number(ticket, 7))->state().checked);
         QVERIFY(accessible(number(ticket, 30))->state().checked);
         QVERIFY(!accessible(number(ticket, 8))->state().checked);
-        QCOMPARE(accessible(ticket.Label3)->text(QAccessible::Description), QStringLiteral("Отмечено 2 из 6"));
+        QCOMPARE(accessible(ticket.Label3)->text(QAccessible::Description), QStringLiteral("Отмечено 2 из 6: 7, 30"));
 
         shown.fakes.random.numbers = {0.5f, 0.0f, 0.1f, 0.2f, 0.3f, 0.4f};
         QTest::mouseClick(ticket.Label2, Qt::LeftButton);
         QVERIFY(!accessible(number(ticket, 7))->state().checked);
         QVERIFY(accessible(number(ticket, 20))->state().checked);
-        QCOMPARE(accessible(ticket.Label3)->text(QAccessible::Description), QStringLiteral("Отмечено 6 из 6"));
+        QCOMPARE(accessible(ticket.Label3)->text(QAccessible::Description), QStringLiteral("Отмечено 6 из 6: 1, 4, 8, 12, 16, 20"));
     }
 
     // A reader's own "toggle" keeps the six-number rule, as a click does.

@@ -513,30 +513,41 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("heard");
+        // What the pressed button says before the press, and the focused control after it.
+        QTest::addColumn<QString>("buttonBefore");
+        QTest::addColumn<QString>("focusedAfter");
         QTest::newRow("monitor bought") << 1 << "List2(0)"
                                         << "Command3(0)"
-                                        << "Деньги: $897";
+                                        << "Деньги: $897"
+            << "Деньги: $1000" << "Деньги: $897";
         QTest::newRow("monitor sold") << 1 << "List3(0)"
                                       << "Command4(0)"
-                                      << "Деньги: $1090";
+                                      << "Деньги: $1090"
+            << "Деньги: $1000" << "Деньги: $1090";
         QTest::newRow("motherboard") << 3 << "List4(0)"
                                      << "Command5(0)"
-                                     << "Деньги: $799";
+                                     << "Деньги: $799"
+            << "Деньги: $1000" << "У вас материнская плата board 1. Деньги: $799";
         QTest::newRow("AT case") << 2 << ""
                                  << "Command1(0)"
-                                 << "Деньги: $982";
+                                 << "Деньги: $982"
+            << "Деньги: $1000" << "Деньги: $982";
         QTest::newRow("floppy") << 2 << ""
                                 << "Command2(0)"
-                                << "Деньги: $985";
+                                << "Деньги: $985"
+            << "Деньги: $1000" << "Деньги: $985";
         QTest::newRow("SCSI") << 2 << ""
                               << "Command8"
-                              << "Деньги: $875";
+                              << "Деньги: $875"
+            << "У вас нет контроллера SCSI. Деньги: $1000" << "У вас есть контроллер Mylex AcceleRAID: \nконтроллер. Деньги: $875";
         QTest::newRow("keyboard") << 11 << ""
                                   << "Command6(0)"
-                                  << "Деньги: $998";
+                                  << "Деньги: $998"
+            << "Деньги: $1000" << "Деньги: $998";
         QTest::newRow("mouse") << 11 << ""
                                << "Command7(0)"
-                               << "Деньги: $997";
+                               << "Деньги: $997"
+            << "Деньги: $1000" << "Деньги: $997";
     }
 
     void moneyLeftHeardAfterATrade()
@@ -545,6 +556,8 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QString, button);
         QFETCH(QString, heard);
+        QFETCH(QString, buttonBefore);
+        QFETCH(QString, focusedAfter);
         ShopFixture f;
         test::WholeGame& s = f.state();
         offerOnly(s.Monitors, {3}); // monitor 3 costs 103
@@ -555,10 +568,10 @@ private slots:
         if (!list.isEmpty())
             f.clickRow(shop.findChild<QListWidget*>(list), 0); // board 1 costs 201
         auto* pressed = shop.findChild<QPushButton*>(button);
-        QCOMPARE(accessibleText(pressed, QAccessible::Description), QStringLiteral("Деньги: $1000"));
+        QCOMPARE(accessibleText(pressed, QAccessible::Description), buttonBefore);
         pressed->setFocus(Qt::TabFocusReason);
         f.key(Qt::Key_Space);
-        QCOMPARE(accessibleText(QApplication::focusWidget(), QAccessible::Description), heard);
+        QCOMPARE(accessibleText(QApplication::focusWidget(), QAccessible::Description), focusedAfter);
         QCOMPARE(accessibleText(&shop, QAccessible::Description), heard);
     }
 

@@ -3,6 +3,7 @@
 #include "ui/services/application.h"
 #include "ui/services/controls.h"
 #include "ui/services/look.h"
+#include "ui/services/reader.h"
 #include "ui/services/twips.h"
 
 #include <QCloseEvent>
@@ -202,9 +203,24 @@ void frmLoto::setSelected(int number, bool selected)
     lblLoto[number]->setCheckedState(selected);
 }
 
+// "Зарегистрировать" tells how many are marked and which, "Авто" which (what a
+// press marked, heard as the reader reads the button again).
 void frmLoto::describeCount()
 {
-    Label3->setAccessibleDescription(QStringLiteral("Отмечено %1 из %2").arg(CyfrsSel()).arg(kLotteryPicks));
+    QStringList marked;
+    for (int n = 1; n <= kLotteryHighest; ++n) {
+        if (isSelected(n))
+            marked << QString::number(n);
+    }
+    const QString which = marked.join(QStringLiteral(", "));
+    QString count = QStringLiteral("Отмечено %1 из %2").arg(marked.size()).arg(kLotteryPicks);
+    if (!marked.isEmpty())
+        count += QStringLiteral(": ") + which;
+    if (Label3->accessibleDescription() != count)
+        Label3->setAccessibleDescription(count);
+    const QString autoPicks = marked.isEmpty() ? QString() : QStringLiteral("Отмечены: ") + which;
+    if (Label2->accessibleDescription() != autoPicks)
+        Label2->setAccessibleDescription(autoPicks);
 }
 
 void frmLoto::setFocusedNumber(int number)
@@ -256,10 +272,18 @@ void frmLoto::keyboardMoved()
 void frmLoto::lblLoto_Click(int index)
 {
     const int count = CyfrsSel();
-    if (isSelected(index) || count < kLotteryPicks)
+    const bool refused = !isSelected(index) && count >= kLotteryPicks;
+    if (!refused)
         setSelected(index, !lblLoto[index]->font().strikeOut());
     Label3_Unsel();
     describeCount();
+    // A seventh number stays unmarked, which the reader would not hear: the
+    // number says why, and is read again.
+    const QString why = refused ? QStringLiteral("Уже отмечено %1 из %1").arg(kLotteryPicks) : QString();
+    if (lblLoto[index]->accessibleDescription() != why)
+        lblLoto[index]->setAccessibleDescription(why);
+    if (refused)
+        retellFocus();
 }
 
 void frmLoto::Label2_Click()
@@ -273,6 +297,8 @@ void frmLoto::Label2_Click()
     // Pressed by a key, the press itself counts as the movement the colour waits for.
     if (lastPressWasKey())
         keyboardMoved();
+    // The button keeps the focus; read again, it names the numbers marked.
+    retellFocus();
 }
 
 void frmLoto::Label1_Click()

@@ -5,6 +5,7 @@
 #include "ui/services/look.h"
 #include "ui/services/twips.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -57,6 +58,41 @@ void setSizedText(QLabel* label, const QString& text)
     label->setGeometry(place);
 }
 
+// The window as a screen reader meets it: a dialog whose description is the
+// time it shows ("среда, 8:01, 2 января 2002 г."), which a reader speaks with
+// the window as it opens. The four labels that show it are no objects of their
+// own: a reader would speak the date alone, as its only label of three words,
+// and leave the description out.
+class ClockAccessible final : public QAccessibleWidget {
+public:
+    explicit ClockAccessible(frmClock* clock) : QAccessibleWidget(clock, QAccessible::Dialog) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Description)
+            return clock()->spokenTime();
+        return QAccessibleWidget::text(kind);
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(clock()->Image1) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == clock()->Image1 ? 0 : -1;
+    }
+
+private:
+    frmClock* clock() const { return static_cast<frmClock*>(widget()); }
+};
+
+QAccessibleInterface* clockAccessible(const QString& className, QObject* object)
+{
+    auto* clock = qobject_cast<frmClock*>(object);
+    return clock && className == QLatin1String("vostal::ui::frmClock") ? new ClockAccessible(clock) : nullptr;
+}
+
 } // namespace
 
 frmClock::frmClock(const GameCatalogue& catalogue, const PlayState& play, Services& services, QWidget* owner)
@@ -64,6 +100,11 @@ frmClock::frmClock(const GameCatalogue& catalogue, const PlayState& play, Servic
       catalogue_(catalogue),
       services_(services)
 {
+    static const bool heardAsDialog = [] {
+        QAccessible::installFactory(clockAccessible);
+        return true;
+    }();
+    Q_UNUSED(heardAsDialog);
     setObjectName(QStringLiteral("frmClock"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Часы"));
@@ -117,6 +158,12 @@ void frmClock::setHourText(const QString& text)
 void frmClock::setLongDate(const QString& text)
 {
     setSizedText(Label3, text);
+}
+
+QString frmClock::spokenTime() const
+{
+    return Label1->text().trimmed() + QStringLiteral(", ") + Label4->text().trimmed() + Label2->text().trimmed() +
+           QStringLiteral(", ") + Label3->text().trimmed();
 }
 
 void frmClock::paintEvent(QPaintEvent*)

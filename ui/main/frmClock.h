@@ -30,6 +30,10 @@ public:
     void setMinutes(const QString& text);
     void setLongDate(const QString& text);
 
+    // The weekday, time and date as a screen reader speaks them with the window:
+    // "среда, 8:01, 2 января 2002 г.".
+    QString spokenTime() const;
+
     // Makes it the active window, so keys and a screen reader go to it at once.
     void takeFocus();
 

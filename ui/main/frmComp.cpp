@@ -7,9 +7,12 @@
 #include "ui/services/application.h"
 #include "ui/services/controls.h"
 #include "ui/services/look.h"
+#include "ui/services/reader.h"
 #include "ui/services/twips.h"
 #include "ui/shop/frmUpgrade.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -180,6 +184,110 @@ void nameListsForReaders(QListWidget* labels, QListWidget* values, const QGroupB
     labels->setFocusPolicy(Qt::ClickFocus);
 }
 
+// An entry of the menu bar as a screen reader meets it: a menu, "Игра popup
+// menu" (Qt makes it a menu item, which Orca speaks as a bare name, "Игра."; a
+// button menu it would call a push button), named by its caption,
+// with its menu as its one child, focused while the bar stands on it.
+class BarEntryAccessible final : public QAccessibleInterface {
+public:
+    BarEntryAccessible(QMenuBar* bar, QAction* entry) : bar_(bar), entry_(entry) {}
+
+    bool isValid() const override { return bar_ && entry_; }
+    QObject* object() const override { return entry_; }
+    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar_); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 && entry_->menu() ? QAccessible::queryAccessibleInterface(entry_->menu()) : nullptr;
+    }
+    int childCount() const override { return entry_->menu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && entry_->menu() && child->object() == entry_->menu() ? 0 : -1;
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QString();
+        return entry_->text().remove(QLatin1Char('&'));
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        const QRect place = bar_->actionGeometry(entry_);
+        return QRect(bar_->mapToGlobal(place.topLeft()), place.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PopupMenu; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.focusable = true;
+        state.hasPopup = true;
+        state.focused = bar_->activeAction() == entry_;
+        state.invisible = !entry_->isVisible() || !bar_->isVisible();
+        state.disabled = !entry_->isEnabled();
+        return state;
+    }
+
+private:
+    QPointer<QMenuBar> bar_;
+    QPointer<QAction> entry_;
+};
+
+// The menu bar with those entries; the rest is Qt's own widget interface.
+class GameMenuBarAccessible final : public QAccessibleWidget {
+public:
+    explicit GameMenuBarAccessible(QMenuBar* bar) : QAccessibleWidget(bar, QAccessible::MenuBar) {}
+
+    int childCount() const override { return int(bar()->actions().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QAction*> entries = bar()->actions();
+        if (index < 0 || index >= entries.size())
+            return nullptr;
+        if (QAccessibleInterface* known = QAccessible::accessibleInterface(idOf(entries[index])))
+            return known;
+        auto* made = new BarEntryAccessible(bar(), entries[index]);
+        QAccessible::registerAccessibleInterface(made);
+        return made;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child ? int(bar()->actions().indexOf(qobject_cast<QAction*>(child->object()))) : -1;
+    }
+
+private:
+    QMenuBar* bar() const { return static_cast<QMenuBar*>(widget()); }
+    // The entry's interface once made: Qt's cache knows it by its action.
+    static QAccessible::Id idOf(QAction* entry)
+    {
+        QAccessibleInterface* cached = QAccessible::queryAccessibleInterface(entry);
+        return cached && cached->role() == QAccessible::PopupMenu ? QAccessible::uniqueId(cached) : 0;
+    }
+};
+
+QAccessibleInterface* gameMenuBarAccessible(const QString& className, QObject* object)
+{
+    auto* bar = qobject_cast<QMenuBar*>(object);
+    const bool game = bar && bar->window() && bar->window()->objectName() == QLatin1String("frmComp");
+    return game && className == QLatin1String("QMenuBar") ? new GameMenuBarAccessible(bar) : nullptr;
+}
+
+// Tells a screen reader the entry a menu stands on, after the menu's name
+// ("Время: 1 час за 1 мин."): the reader hears of the menu opening only so.
+void tellActiveMenuEntry(QMenu* menu)
+{
+    QAction* active = menu->activeAction();
+    if (!QAccessible::isActive() || !menu->isVisible() || !active)
+        return;
+    QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(menu);
+    if (!entries)
+        return;
+    tellAsFocused(entries->child(int(menu->actions().indexOf(active))), menu, menu->windowTitle());
+}
+
 int64_t steadyNanoseconds()
 {
     static QElapsedTimer sinceStart = [] {
@@ -195,6 +303,11 @@ int64_t steadyNanoseconds()
 frmComp::frmComp(const GameCatalogue& catalogue, PlayState& play, Services& services, QWidget* parent)
     : QMainWindow(parent), catalogue_(catalogue), play_(play), services_(services), monotonicNs_(steadyNanoseconds)
 {
+    static const bool barEntriesHeardAsMenus = [] {
+        QAccessible::installFactory(gameMenuBarAccessible);
+        return true;
+    }();
+    Q_UNUSED(barEntriesHeardAsMenus);
     setObjectName(QStringLiteral("frmComp"));
     setWindowTitle(QStringLiteral("Востал"));
     // The built-in 32 x 32 picture, not QIcon::fromTheme: Qt reads the theme's whole
@@ -260,6 +373,9 @@ void frmComp::buildLeisureFrame()
     Command7 = makeButton(Frame5, "Command7", "В спортзал", kCommand7);
     Command8 = makeButton(Frame5, "Command8", "В McDonalds", kCommand8);
     connect(Command6, &QPushButton::clicked, this, &frmComp::onLotteryClick);
+    // Enabled and doing nothing, as the game has them; a reader is told so.
+    for (GraphicalButton* idle : {Command5, Command7, Command8})
+        idle->setAccessibleDescription(doesNothingText());
     Image1 = new QLabel(Frame5);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(kImage1.pixels());
@@ -282,6 +398,8 @@ void frmComp::buildGameFrame()
     Command3 = makeButton(Frame3, "Command3", "Путешествие по сетям", kCommand3);
     Command4 = makeButton(Frame3, "Command4", "Устроиться на работу", kCommand4);
     connect(Command2, &QPushButton::clicked, this, &frmComp::onUpgradeClick);
+    for (GraphicalButton* idle : {Command1, Command3, Command4})
+        idle->setAccessibleDescription(doesNothingText());
     gameControls_ = {Command1, Command2, Command3, Command4};
     for (GraphicalButton* button : gameControls_) {
         button->setMouseTracking(true);
@@ -403,6 +521,15 @@ void frmComp::buildMenuKeys()
     const auto checkLater = [this] { QTimer::singleShot(0, this, &frmComp::hideMenusOnceClosed); };
     connect(mnGame, &QMenu::aboutToHide, this, checkLater);
     connect(mnVel, &QMenu::aboutToHide, this, checkLater);
+    // Going from one menu of the bar to the next, Qt gives the focus back to the
+    // window's focused control once the next menu has opened, which tells a
+    // screen reader of that control as if the menu had closed. The menu's entry
+    // is told again once that is done.
+    for (QMenu* menu : {mnGame, mnVel}) {
+        connect(menu, &QMenu::aboutToShow, this, [menu] {
+            QMetaObject::invokeMethod(menu, [menu] { tellActiveMenuEntry(menu); }, Qt::QueuedConnection);
+        });
+    }
     menuBar()->installEventFilter(this);
 }
 
@@ -435,11 +562,15 @@ void frmComp::openMenuByKey(QMenu* menu)
     menuBar()->setActiveAction(menu->menuAction());
 }
 
+// Opened by a key, the menu stands on its first entry, which a screen reader
+// then hears; the grey picture's menu opens on none, as a mouse opens it.
 void frmComp::popUpTimeMenuByKey()
 {
     QWidget* focused = focusWidget();
     const QWidget* at = focused && focused->isVisible() && focused != menuBar() ? focused : Picture1;
     mnVel->popup(at->mapToGlobal(QPoint(0, at->height())));
+    mnVel->setActiveAction(mnt[0]);
+    tellActiveMenuEntry(mnVel);
 }
 
 // Open while a menu is open or the bar holds the keyboard (after Escape closed a
@@ -614,12 +745,27 @@ void frmComp::writeMoneyRow()
 {
     List5->item(kMoneyRow)->setText(QString::fromStdString(moneyRowText(play_.Money)));
     nameRowForReaders(List4, List5, kMoneyRow);
+    nameWindowForReaders();
 }
 
 void frmComp::writeDateRow()
 {
     List5->item(kDateRow)->setText(QString::fromStdString(dateRowText(play_.Time)));
     nameRowForReaders(List4, List5, kDateRow);
+    nameWindowForReaders();
+}
+
+// A screen reader names the window each time the player comes back to it (at
+// the start, from the shop, the ticket, the clock, a saved game's dialog):
+// with the money and the date, which a sighted player reads at a glance there,
+// and which change with a trade, a load or a new game. The title stays.
+void frmComp::nameWindowForReaders()
+{
+    const QString name = windowTitle() + QStringLiteral(". ") +
+                         List5->item(kMoneyRow)->data(Qt::AccessibleTextRole).toString() + QStringLiteral(". ") +
+                         List5->item(kDateRow)->data(Qt::AccessibleTextRole).toString();
+    if (accessibleName() != name)
+        setAccessibleName(name);
 }
 
 frmClock& frmComp::clockWindow()

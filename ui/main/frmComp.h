@@ -105,6 +105,7 @@ private:
     void load();
     void tileBackground();
     void writeDateRow();
+    void nameWindowForReaders();
 
     void setClockInterval(int intervalMs);
     void onSurfaceClick();

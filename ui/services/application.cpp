@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "active_window.h"
 #include "look.h"
 
 #include <QAbstractButton>
@@ -90,6 +91,7 @@ void watchLastPress(QApplication& app)
 void setUpApplication(QApplication& app)
 {
     QApplication::setApplicationName(QStringLiteral("vostal"));
+    keepActiveWindowWithFocus(app);
     QGuiApplication::setDesktopFileName(QStringLiteral("vostal"));
     applyGameLook(app);
     pressFocusedButtonOnReturn(app);

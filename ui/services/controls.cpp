@@ -1,5 +1,8 @@
 #include "controls.h"
 
+#include "ui/services/reader.h"
+
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -9,9 +12,59 @@
 
 namespace vostal::ui {
 
+namespace {
+
+// A list as a screen reader meets it. Qt tells a reader of the row it makes
+// current on entering a list before it tells of the list, so the reader stays
+// on the list and names no row; and a key that moves nowhere (Down in a list
+// of one row) tells nothing. Here the row is told once the list has been, and
+// again on such a key. Entering by Tab always makes a row current (the first,
+// unselected, as Qt does on a list's first entry): without one, the first Down
+// would go to the first row, which the player hears only then.
+class ReaderList final : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        if (byTab && !currentIndex().isValid() && count() > 0)
+            selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        QListWidget::focusInEvent(event);
+        // Qt tells of the list itself once this returns.
+        if (event->reason() != Qt::MouseFocusReason)
+            QMetaObject::invokeMethod(this, [this] { tellCurrentRow(this); }, Qt::QueuedConnection);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QModelIndex before = currentIndex();
+        QListWidget::keyPressEvent(event);
+        if (movesInList(event->key()) && before.isValid() && currentIndex() == before)
+            retellFocus();
+    }
+
+private:
+    static bool movesInList(int key)
+    {
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: return true;
+        default: return false;
+        }
+    }
+};
+
+} // namespace
+
 QListWidget* makeList(QWidget* parent, const QString& name, const TwipsPlace& place)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new ReaderList(parent);
     list->setObjectName(name);
     list->setGeometry(place.pixels());
     list->setSelectionMode(QAbstractItemView::SingleSelection);

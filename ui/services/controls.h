@@ -13,7 +13,9 @@ class QListWidget;
 namespace vostal::ui {
 
 // A list box as the game's windows draw it, at its place in the layout: one
-// row selected at most, rows of one height, never scrolled sideways.
+// row selected at most, rows of one height, never scrolled sideways. A screen
+// reader hears the row the keyboard stands on as the list is entered, and on a
+// key that moves nowhere.
 QListWidget* makeList(QWidget* parent, const QString& name, const TwipsPlace& place);
 
 // A button that shows its back colour, which handlers read and write.

@@ -5,6 +5,7 @@
 #include "ui/services/application.h"
 #include "ui/services/controls.h"
 #include "ui/services/look.h"
+#include "ui/services/reader.h"
 #include "ui/services/tab_strip.h"
 #include "ui/services/twips.h"
 #include "ui/shop/upgrade_layout.h"
@@ -29,6 +30,8 @@ namespace {
 
 constexpr int kRefreshMs = 5000;
 constexpr int kNoRow = -1;
+// Marks a button that is there to be seen and trades nothing when pressed.
+constexpr char kTradesNothing[] = "vostalTradesNothing";
 
 QString text(const std::string& utf8)
 {
@@ -461,6 +464,8 @@ void frmUpgrade::buildPathButtons(int path)
         QWidget* page = Upgrade[i < pathButtonCount(*built.path) ? built.place->tab : layout::kIdleCopiesTab];
         QPushButton*& button = built.buttons[std::size_t(i)];
         button = makeButton(page, indexed(built.place->name, i), text(captions[std::size_t(i)]), built.place->place);
+        if (pathButtonTradesNothing(*built.path, i))
+            button->setProperty(kTradesNothing, true);
         connect(button, &QPushButton::clicked, this, [this, path, i] { PathButton_Click(path, i); });
     }
 }
@@ -578,6 +583,10 @@ void frmUpgrade::Update()
 // goods, and with the window; the status lists of the fixed paths add the
 // buttons shown greyed, which Tab passes by, with their prices. A description
 // changes only when its text does, so a reader speaks the change once.
+//
+// Some controls say more first: the SCSI button the sentence beside it, the
+// board list the sentence over it (so the board bought is heard as the focus
+// comes back to the list), and a button that trades nothing says so.
 void frmUpgrade::showMoney()
 {
     const QString money = QStringLiteral("Деньги: ") + text(moneyRowText(play_.Money));
@@ -586,11 +595,22 @@ void frmUpgrade::showMoney()
     const QList<QListWidget*> statuses = statusLists();
     for (QListWidget* status : statuses)
         describe(status, money + greyedButtons(status->parentWidget()));
+    const auto sentenceFirst = [&money](const QString& sentence) {
+        return sentence + (sentence.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". ")) + money;
+    };
     for (QWidget* page : Upgrade) {
         for (QWidget* control : page->findChildren<QWidget*>()) {
             auto* list = qobject_cast<QListWidget*>(control);
             const bool trades = qobject_cast<QAbstractButton*>(control) || list;
-            if (trades && !statuses.contains(list))
+            if (!trades || statuses.contains(list))
+                continue;
+            if (control == Command8)
+                describe(control, sentenceFirst((play_.ScsiOwned ? Label4[1] : Label4[0])->text()));
+            else if (control == List4[0])
+                describe(control, sentenceFirst(Label3[0]->text()));
+            else if (control->property(kTradesNothing).toBool())
+                describe(control, sentenceFirst(doesNothingText()));
+            else
                 describe(control, money);
         }
     }
@@ -730,12 +750,17 @@ void frmUpgrade::PathButton_Click(int path, int index)
 
 void frmUpgrade::Command8_Click()
 {
-    if (pressScsi(catalogue_, play_))
+    const bool traded = pressScsi(catalogue_, play_);
+    if (traded)
         emit moneyChanged();
     // The whole refresh, so no button stays enabled for money just spent.
     Update();
     focusFirstUsable({Command8, List1});
     markFocusAfterKeyboardTrade();
+    // The button keeps the focus with a new caption, sentence and money, which
+    // a reader would not speak by itself.
+    if (traded)
+        retellFocus();
 }
 
 // Where the player continues after a press: the first candidate in sight and

@@ -5,6 +5,7 @@
 
 #include "support/whole_game.h"
 #include "support/clicks.h"
+#include "support/offers.h"
 #include "support/rows.h"
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
@@ -34,16 +35,7 @@ using namespace vostal::ui;
 
 namespace {
 
-// Sets every entry of a catalogue to be offered (chance 1) or never (chance 0),
-// whatever the year.
-template <typename Items>
-void offerOnly(Items& items, std::initializer_list<long> offered)
-{
-    for (long i = Items::lower; i <= Items::upper; ++i) {
-        items[i].Chance = std::find(offered.begin(), offered.end(), i) != offered.end() ? 1.0 : 0.0;
-        items[i].MinYear = 0;
-    }
-}
+using test::offerOnly;
 
 struct ShopFixture {
     test::StartedGame game;

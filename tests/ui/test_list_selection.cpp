@@ -4,6 +4,7 @@
 // the first and the player had meant both).
 
 #include "support/clicks.h"
+#include "support/offers.h"
 #include "support/started_game.h"
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmClock.h"
@@ -28,14 +29,7 @@ using namespace vostal::ui;
 
 namespace {
 
-template <typename Items>
-void offerOnly(Items& items, std::initializer_list<long> offered)
-{
-    for (long i = Items::lower; i <= Items::upper; ++i) {
-        items[i].Chance = std::find(offered.begin(), offered.end(), i) != offered.end() ? 1.0 : 0.0;
-        items[i].MinYear = 0;
-    }
-}
+using test::offerOnly;
 
 // A game whose lists hold rows: goods offered and owned in every category, a
 // case, a floppy drive, a keyboard and a mouse on their paths.

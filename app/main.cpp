@@ -1,7 +1,7 @@
 #include "app/display.h"
 #include "ui/main/game_launcher.h"
-#include "ui/services/application.h"
-#include "ui/services/quit_signals.h"
+#include "ui/platform/application.h"
+#include "ui/platform/quit_signals.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -10,8 +10,8 @@
 // action asks for it.
 
 #include "bench_game.h"
-#include "ui/main/saved_games.h"
-#include "ui/services/system_random.h"
+#include "ui/saves/saved_games.h"
+#include "ui/platform/system_random.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,11 +6,11 @@
 
 #include "core/startup.h"
 #include "ui/main/frmComp.h"
-#include "ui/services/application.h"
-#include "ui/services/file_dialogs.h"
-#include "ui/services/message_boxes.h"
-#include "ui/services/qt_system_access.h"
-#include "ui/services/sound_player.h"
+#include "ui/platform/application.h"
+#include "ui/platform/file_dialogs.h"
+#include "ui/platform/message_boxes.h"
+#include "ui/platform/qt_system_access.h"
+#include "ui/platform/sound_player.h"
 
 #include <QApplication>
 #include <QDir>

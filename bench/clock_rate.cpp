@@ -8,10 +8,10 @@
 #include "core/game_clock.h"
 #include "core/startup.h"
 #include "ui/main/frmComp.h"
-#include "ui/services/look.h"
-#include "ui/services/message_boxes.h"
-#include "ui/services/qt_system_access.h"
-#include "ui/services/system_random.h"
+#include "ui/look/look.h"
+#include "ui/platform/message_boxes.h"
+#include "ui/platform/qt_system_access.h"
+#include "ui/platform/system_random.h"
 
 #include <QAction>
 #include <QApplication>

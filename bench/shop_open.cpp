@@ -8,7 +8,7 @@
 // the close and the destruction. Rounds alternate between the two dialogs.
 
 #include "bench_game.h"
-#include "ui/services/system_random.h"
+#include "ui/platform/system_random.h"
 #include "ui/shop/frmUpgrade.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 // checks its date too (slower by far).
 
 #include "bench_game.h"
-#include "ui/services/system_random.h"
+#include "ui/platform/system_random.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

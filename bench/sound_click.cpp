@@ -5,7 +5,7 @@
 // the process's memory before the module was opened and after the first sound
 // (or while it plays, at PLAY_MS).
 
-#include "ui/services/sound_module.h"
+#include "sound/sound_module.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 
 #include "first_paint.h"
 #include "ui/main/game_launcher.h"
-#include "ui/services/application.h"
+#include "ui/platform/application.h"
 
 #include <QApplication>
 

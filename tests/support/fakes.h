@@ -5,12 +5,12 @@
 // modal box, a real sound or the time of day.
 
 #include "core/random_source.h"
-#include "ui/services/clock.h"
-#include "ui/services/file_dialogs.h"
-#include "ui/services/message_boxes.h"
-#include "ui/services/save_files.h"
-#include "ui/services/services.h"
-#include "ui/services/sound_player.h"
+#include "ui/platform/clock.h"
+#include "ui/platform/file_dialogs.h"
+#include "ui/platform/message_boxes.h"
+#include "ui/saves/save_files.h"
+#include "ui/platform/services.h"
+#include "ui/platform/sound_player.h"
 
 #include <QString>
 #include <QStringList>

@@ -12,8 +12,8 @@
 #include "core/shop_rules.h"
 #include "support/clicks.h"
 #include "ui/main/frmComp.h"
-#include "ui/services/services.h"
-#include "ui/services/tab_strip.h"
+#include "ui/platform/services.h"
+#include "ui/widgets/tab_strip.h"
 #include "ui/shop/frmUpgrade.h"
 
 #include <QAbstractButton>

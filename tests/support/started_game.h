@@ -7,7 +7,7 @@
 #include "support/catalogue_fixture.h"
 #include "support/fakes.h"
 #include "support/whole_game.h"
-#include "ui/services/qt_system_access.h"
+#include "ui/platform/qt_system_access.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/services/application.h"
+#include "ui/platform/application.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,10 +9,10 @@
 #include "support/clicks.h"
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
-#include "ui/main/saved_games.h"
-#include "ui/services/controls.h"
-#include "ui/services/quit_signals.h"
-#include "ui/services/save_files.h"
+#include "ui/saves/saved_games.h"
+#include "ui/widgets/controls.h"
+#include "ui/platform/quit_signals.h"
+#include "ui/saves/save_files.h"
 #include "ui/shop/frmUpgrade.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // The game's file dialogs as a Russian player sees them: every column of the
 // folder's list wide enough for its heading and its texts.
 
-#include "ui/services/application.h"
-#include "ui/services/file_dialogs.h"
+#include "ui/platform/application.h"
+#include "ui/platform/file_dialogs.h"
 
 #include <QApplication>
 #include <QFile>

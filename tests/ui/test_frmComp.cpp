@@ -4,10 +4,10 @@
 #include "support/rows.h"
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmComp.h"
-#include "ui/services/application.h"
-#include "ui/services/controls.h"
-#include "ui/services/look.h"
-#include "ui/services/twips.h"
+#include "ui/platform/application.h"
+#include "ui/widgets/controls.h"
+#include "ui/look/look.h"
+#include "ui/look/twips.h"
 
 #include <QAccessible>
 #include <QAction>

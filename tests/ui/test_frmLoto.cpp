@@ -1,10 +1,10 @@
 #include "ui/lottery/frmLoto.h"
 
 #include "support/fakes.h"
-#include "ui/services/application.h"
-#include "ui/services/controls.h"
-#include "ui/services/look.h"
-#include "ui/services/twips.h"
+#include "ui/platform/application.h"
+#include "ui/widgets/controls.h"
+#include "ui/look/look.h"
+#include "ui/look/twips.h"
 
 // Mouse events travel through the window system, as a user's would: a click
 // arrives with the movement onto its place, and moves reach the widget under

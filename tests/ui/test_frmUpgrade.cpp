@@ -9,10 +9,10 @@
 #include "support/rows.h"
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
-#include "ui/services/application.h"
-#include "ui/services/controls.h"
-#include "ui/services/tab_strip.h"
-#include "ui/services/twips.h"
+#include "ui/platform/application.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/tab_strip.h"
+#include "ui/look/twips.h"
 #include "ui/shop/frmUpgrade.h"
 
 #include <QAccessible>

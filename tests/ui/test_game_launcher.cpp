@@ -1,7 +1,7 @@
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
 #include "ui/main/game_launcher.h"
-#include "ui/services/qt_system_access.h"
+#include "ui/platform/qt_system_access.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -7,8 +7,8 @@
 #include "support/started_game.h"
 #include "ui/main/frmClock.h"
 #include "ui/main/frmComp.h"
-#include "ui/main/saved_games.h"
-#include "ui/services/file_dialogs.h"
+#include "ui/saves/saved_games.h"
+#include "ui/platform/file_dialogs.h"
 #include "ui/shop/frmUpgrade.h"
 
 #include <QAction>

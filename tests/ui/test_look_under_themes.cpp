@@ -12,10 +12,10 @@
 #include "support/started_game.h"
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmComp.h"
-#include "ui/services/application.h"
-#include "ui/services/file_dialogs.h"
-#include "ui/services/message_boxes.h"
-#include "ui/services/tab_strip.h"
+#include "ui/platform/application.h"
+#include "ui/platform/file_dialogs.h"
+#include "ui/platform/message_boxes.h"
+#include "ui/widgets/tab_strip.h"
 #include "ui/shop/frmUpgrade.h"
 
 #include <QAbstractButton>

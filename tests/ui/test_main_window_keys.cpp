@@ -5,7 +5,7 @@
 #include "support/clicks.h"
 #include "support/main_window.h"
 #include "ui/main/frmComp.h"
-#include "ui/services/application.h"
+#include "ui/platform/application.h"
 
 #include <QAccessible>
 #include <QAction>

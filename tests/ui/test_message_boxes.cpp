@@ -1,7 +1,7 @@
 // The real message boxes, as the window system receives them.
 
-#include "ui/services/application.h"
-#include "ui/services/message_boxes.h"
+#include "ui/platform/application.h"
+#include "ui/platform/message_boxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "support/main_window.h"
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmComp.h"
-#include "ui/services/application.h"
-#include "ui/services/controls.h"
-#include "ui/services/message_boxes.h"
+#include "ui/platform/application.h"
+#include "ui/widgets/controls.h"
+#include "ui/platform/message_boxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

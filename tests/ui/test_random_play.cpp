@@ -4,7 +4,7 @@
 
 #include "support/random_play.h"
 #include "support/started_game.h"
-#include "ui/services/application.h"
+#include "ui/platform/application.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -8,7 +8,7 @@
 #include "support/clicks.h"
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
-#include "ui/services/file_dialogs.h"
+#include "ui/platform/file_dialogs.h"
 
 #include <QAction>
 #include <QApplication>

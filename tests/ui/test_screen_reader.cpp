@@ -9,9 +9,9 @@
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmClock.h"
 #include "ui/main/frmComp.h"
-#include "ui/services/application.h"
-#include "ui/services/controls.h"
-#include "ui/services/tab_strip.h"
+#include "ui/platform/application.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/tab_strip.h"
 #include "ui/shop/frmUpgrade.h"
 
 #include <QAccessible>

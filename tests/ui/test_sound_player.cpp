@@ -1,4 +1,4 @@
-#include "ui/services/sound_player.h"
+#include "ui/platform/sound_player.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,9 +12,9 @@
 #include "support/started_game.h"
 #include "support/wav_files.h"
 #include "ui/main/frmClock.h"
-#include "ui/services/controls.h"
-#include "ui/services/sound_module.h"
-#include "ui/services/sound_player.h"
+#include "ui/widgets/controls.h"
+#include "sound/sound_module.h"
+#include "ui/platform/sound_player.h"
 
 #include <QElapsedTimer>
 #include <QHash>

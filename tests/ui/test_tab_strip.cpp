@@ -6,8 +6,8 @@
 #include "support/clicks.h"
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
-#include "ui/services/application.h"
-#include "ui/services/tab_strip.h"
+#include "ui/platform/application.h"
+#include "ui/widgets/tab_strip.h"
 #include "ui/shop/frmUpgrade.h"
 
 #include <QAccessible>

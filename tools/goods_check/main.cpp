@@ -18,8 +18,8 @@
 #include "core/catalogue_reader.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
-#include "ui/services/game_font.h"
-#include "ui/services/twips.h"
+#include "ui/look/game_font.h"
+#include "ui/look/twips.h"
 #include "ui/shop/upgrade_layout.h"
 
 #include <QFont>

@@ -1,10 +1,10 @@
 #include "frmLoto.h"
 
-#include "ui/services/application.h"
-#include "ui/services/controls.h"
-#include "ui/services/look.h"
-#include "ui/services/reader.h"
-#include "ui/services/twips.h"
+#include "ui/platform/application.h"
+#include "ui/widgets/controls.h"
+#include "ui/look/look.h"
+#include "ui/reader/reader.h"
+#include "ui/look/twips.h"
 
 #include <QCloseEvent>
 #include <QCursor>

@@ -2,7 +2,7 @@
 
 #include "core/bounded_array.h"
 #include "core/lottery.h"
-#include "ui/services/services.h"
+#include "ui/platform/services.h"
 
 #include <QDialog>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "frmClock.h"
 
 #include "core/game_clock.h"
-#include "ui/services/controls.h"
-#include "ui/services/look.h"
-#include "ui/services/twips.h"
+#include "ui/widgets/controls.h"
+#include "ui/look/look.h"
+#include "ui/look/twips.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/game_state.h"
-#include "ui/services/services.h"
+#include "ui/platform/services.h"
 
 #include <QWidget>
 

@@ -3,12 +3,12 @@
 #include "core/game_clock.h"
 #include "core/saved_game.h"
 #include "ui/lottery/frmLoto.h"
-#include "ui/main/saved_games.h"
-#include "ui/services/application.h"
-#include "ui/services/controls.h"
-#include "ui/services/look.h"
-#include "ui/services/reader.h"
-#include "ui/services/twips.h"
+#include "ui/saves/saved_games.h"
+#include "ui/platform/application.h"
+#include "ui/widgets/controls.h"
+#include "ui/look/look.h"
+#include "ui/reader/reader.h"
+#include "ui/look/twips.h"
 #include "ui/shop/frmUpgrade.h"
 
 #include <QAccessible>

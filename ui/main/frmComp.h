@@ -3,7 +3,7 @@
 #include "core/game_state.h"
 #include "core/tick_pacer.h"
 #include "ui/main/frmClock.h"
-#include "ui/services/services.h"
+#include "ui/platform/services.h"
 
 #include <QMainWindow>
 #include <QPixmap>

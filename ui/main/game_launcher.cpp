@@ -2,13 +2,13 @@
 
 #include "core/startup.h"
 #include "ui/main/frmComp.h"
-#include "ui/main/saved_games.h"
-#include "ui/services/file_dialogs.h"
-#include "ui/services/message_boxes.h"
-#include "ui/services/qt_system_access.h"
-#include "ui/services/quit_signals.h"
-#include "ui/services/sound_player.h"
-#include "ui/services/system_random.h"
+#include "ui/saves/saved_games.h"
+#include "ui/platform/file_dialogs.h"
+#include "ui/platform/message_boxes.h"
+#include "ui/platform/qt_system_access.h"
+#include "ui/platform/quit_signals.h"
+#include "ui/platform/sound_player.h"
+#include "ui/platform/system_random.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "core/game_state.h"
 #include "core/system_access.h"
-#include "ui/services/services.h"
+#include "ui/platform/services.h"
 
 #include <QByteArray>
 #include <QString>

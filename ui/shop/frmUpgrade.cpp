@@ -2,12 +2,12 @@
 
 #include "core/game_clock.h"
 #include "core/shop_rules.h"
-#include "ui/services/application.h"
-#include "ui/services/controls.h"
-#include "ui/services/look.h"
-#include "ui/services/reader.h"
-#include "ui/services/tab_strip.h"
-#include "ui/services/twips.h"
+#include "ui/platform/application.h"
+#include "ui/widgets/controls.h"
+#include "ui/look/look.h"
+#include "ui/reader/reader.h"
+#include "ui/widgets/tab_strip.h"
+#include "ui/look/twips.h"
 #include "ui/shop/upgrade_layout.h"
 
 #include <QGroupBox>

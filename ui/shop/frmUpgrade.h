@@ -3,7 +3,7 @@
 #include "core/bounded_array.h"
 #include "core/game_state.h"
 #include "core/shop_rules.h"
-#include "ui/services/services.h"
+#include "ui/platform/services.h"
 
 #include <QDialog>
 

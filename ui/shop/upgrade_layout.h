@@ -6,7 +6,7 @@
 // frame's.
 
 #include "core/shop_rules.h"
-#include "ui/services/twips.h"
+#include "ui/look/twips.h"
 
 #include <array>
 

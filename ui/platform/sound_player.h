@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/services/sound_module.h"
+#include "sound/sound_module.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/autosave_rules.h"
-#include "ui/services/save_files.h"
+#include "ui/saves/save_files.h"
 
 #include <QByteArray>
 

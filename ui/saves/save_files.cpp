@@ -1,4 +1,4 @@
-#include "save_files.h"
+#include "ui/saves/save_files.h"
 
 #include <cerrno>
 #include <cstdio>

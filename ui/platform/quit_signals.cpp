@@ -1,4 +1,4 @@
-#include "quit_signals.h"
+#include "ui/platform/quit_signals.h"
 
 #include <QSocketNotifier>
 

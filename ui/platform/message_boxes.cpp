@@ -1,4 +1,4 @@
-#include "message_boxes.h"
+#include "ui/platform/message_boxes.h"
 
 #include <QGridLayout>
 #include <QMessageBox>

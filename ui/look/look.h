@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_font.h"
+#include "ui/look/game_font.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/services/twips.h"
+#include "ui/look/twips.h"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "reader.h"
+#include "ui/reader/reader.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "file_dialogs.h"
+#include "ui/platform/file_dialogs.h"
 
 #include "core/autosave_rules.h"
 

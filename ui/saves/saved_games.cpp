@@ -1,8 +1,8 @@
-#include "saved_games.h"
+#include "ui/saves/saved_games.h"
 
 #include "core/failure_reasons.h"
-#include "ui/main/autosave_writer.h"
-#include "ui/services/file_dialogs.h"
+#include "ui/saves/autosave_writer.h"
+#include "ui/platform/file_dialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "system_random.h"
+#include "ui/platform/system_random.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "qt_system_access.h"
+#include "ui/platform/qt_system_access.h"
 
 #include "core/startup.h"
 

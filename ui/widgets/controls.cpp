@@ -1,6 +1,6 @@
-#include "controls.h"
+#include "ui/widgets/controls.h"
 
-#include "ui/services/reader.h"
+#include "ui/reader/reader.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "autosave_writer.h"
+#include "ui/saves/autosave_writer.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "ui/platform/clock.h"
 
 #include <ctime>
 

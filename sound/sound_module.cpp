@@ -1,4 +1,4 @@
-#include "sound_module.h"
+#include "sound/sound_module.h"
 
 #include "core/wav_check.h"
 

@@ -1,4 +1,4 @@
-#include "tab_strip.h"
+#include "ui/widgets/tab_strip.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -3,7 +3,7 @@
 #include "core/autosave_rules.h"
 #include "core/game_state.h"
 #include "core/saved_game.h"
-#include "ui/services/services.h"
+#include "ui/platform/services.h"
 
 #include <QByteArray>
 #include <QObject>

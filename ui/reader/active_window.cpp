@@ -1,4 +1,4 @@
-#include "active_window.h"
+#include "ui/reader/active_window.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "application.h"
+#include "ui/platform/application.h"
 
-#include "active_window.h"
-#include "look.h"
+#include "ui/reader/active_window.h"
+#include "ui/look/look.h"
 
 #include <QAbstractButton>
 #include <QApplication>

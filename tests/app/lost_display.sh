@@ -28,7 +28,10 @@ display=$(head -n 1 "$tmp/display")
 # The game removes a stale temporary file of its own at the start: the sign it runs.
 : >"$saves/.vostal.Stale1"
 touch -d '2 minutes ago' "$saves/.vostal.Stale1"
-DISPLAY=":$display" timeout 60 "$vostal" >"$tmp/out" 2>"$tmp/err" &
+# Qt ends the program from inside Xlib's error handler, with every window, font and
+# bus connection still alive: what LeakSanitizer would list then is held, not lost.
+lost_display_asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+DISPLAY=":$display" ASAN_OPTIONS="$lost_display_asan" timeout 60 "$vostal" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
 tries=0
 while [ -e "$saves/.vostal.Stale1" ] && [ $tries -lt 300 ]; do

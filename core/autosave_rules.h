@@ -3,6 +3,7 @@
 // The rules of the autosave: what a session's file is called, which files the
 // saves folder keeps, and when a running game has something worth writing.
 
+#include "local_time.h"
 #include "saved_game.h"
 
 #include <cstddef>
@@ -22,16 +23,6 @@ inline constexpr int64_t kAutosaveIntervalMs = 30'000;
 inline constexpr std::size_t kAutosavesKept = 10;
 // A temporary file of a write this old is left from a write that never ended.
 inline constexpr int64_t kStaleTemporaryNs = 60'000'000'000;
-
-// A moment of the wall clock, in the player's time zone.
-struct LocalTime {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
 
 // The file of a session that started writing at that moment: "autosave
 // 2026-12-16 23.42.07.vostal"; attempt 2 and on, for a name another session took

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/autosave_rules.h"
+#include "core/local_time.h"
 
 #include <cstdint>
 

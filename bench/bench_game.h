@@ -4,6 +4,7 @@
 // the real start-up, the real services with sound left silent, and the main
 // window with its timer stopped, so that each benchmark drives time itself.
 
+#include "core/game_clock.h"
 #include "core/startup.h"
 #include "ui/main/frmComp.h"
 #include "ui/platform/application.h"
@@ -44,7 +45,7 @@ public:
     bool start()
     {
         ui::QtSystemAccess system(QStringLiteral(VOSTAL_SOURCE_DIR "/data"));
-        if (const auto error = Main(catalogue, play, system)) {
+        if (const auto error = Main(catalogue, system)) {
             std::fprintf(stderr, "%s\n", error->message().c_str());
             return false;
         }
@@ -56,7 +57,7 @@ public:
     ui::Services& services() { return services_; }
 
     GameCatalogue catalogue;
-    PlayState play;
+    PlayState play = openingPlay();
     std::unique_ptr<ui::frmComp> window;
 
 private:

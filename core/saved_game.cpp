@@ -373,15 +373,6 @@ PlayState readOrThrow(std::string_view bytes, const GameCatalogue& catalogue)
 
 } // namespace
 
-PlayState newGame()
-{
-    PlayState fresh;
-    setOpeningValues(fresh);
-    advanceGameMinute(fresh.Time);
-    fresh.TimeSpeed = kOpeningTimeSpeed;
-    return fresh;
-}
-
 std::string SavedGameError::message() const
 {
     std::string text = "Не удаётся загрузить сохранённую игру:\n" + path + "\n\n";

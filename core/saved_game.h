@@ -19,9 +19,6 @@ inline constexpr std::size_t kSavedGameMaxBytes = 64 * 1024;
 // A saved game is the play (PlayState) written and read whole; the catalogue
 // only lends the names that stand beside the owned entries.
 
-// What a fresh start shows once the main window has run its first tick.
-PlayState newGame();
-
 // Why a save was refused. line is 0 when the fault is the file as a whole.
 struct SavedGameError {
     std::string path;

@@ -5,6 +5,7 @@
 // game through its close box; "Заменить?" and F6's question; names that are no UTF-8.
 
 #include "core/autosave_rules.h"
+#include "core/game_clock.h"
 #include "core/saved_game.h"
 #include "support/clicks.h"
 #include "support/started_game.h"
@@ -243,7 +244,7 @@ QStringList tenEarlierEvenings(const Play& p)
     QStringList names;
     for (int day = 1; day <= 10; ++day) {
         const QString name = QString("autosave 2026-12-%1 20.00.00.vostal").arg(day, 2, 10, QChar('0'));
-        PlayState game = newGame();
+        PlayState game = openingPlay();
         game.Money = 100 + day;
         writeFile(p.inSaves(name), writeSavedGame(game, p.game.catalogue).c_str());
         names << name;
@@ -378,7 +379,7 @@ private slots:
     void eachPlayedLoadIsASessionAndTheOldestGoesOnlyAfterANewerIsWhole()
     {
         Play p;
-        writeFile(p.inSaves("evening.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
+        writeFile(p.inSaves("evening.vostal"), writeSavedGame(openingPlay(), p.game.catalogue).c_str());
         for (int i = 0; i < 10; ++i) {
             QVERIFY(p.window.loadGame(p.inSaves("evening.vostal")));
             p.chooseSpeed(0);
@@ -436,7 +437,7 @@ private slots:
     void aLoadWritesTheOutgoingSessionFirst()
     {
         Play p;
-        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
+        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(openingPlay(), p.game.catalogue).c_str());
         p.chooseSpeed(0);
         p.runFor(10'000);
         const QByteArray beforeLoad = fileBytes(p.inSaves(kFirstName));
@@ -546,7 +547,7 @@ private slots:
     void f6AsksBeforeReplacingUnsavedPlay()
     {
         Play p;
-        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
+        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(openingPlay(), p.game.catalogue).c_str());
         // Only the clock ran: nothing to lose, no question.
         p.runFor(10'000);
         p.fakes.files.openAnswers = {QString()};
@@ -586,7 +587,7 @@ private slots:
         Play p;
         QDir().mkpath(p.saves());
         const QByteArray name = QFile::encodeName(p.saves()) + "/\xcf\xf0\xe8\xe2\xe5\xf2.vostal";
-        QCOMPARE(p.fakes.disk.write(name, writeSavedGame(newGame(), p.game.catalogue).c_str(), true), 0);
+        QCOMPARE(p.fakes.disk.write(name, writeSavedGame(openingPlay(), p.game.catalogue).c_str(), true), 0);
         QVERIFY(p.window.savedGames().loadNative(name));
         p.game.play.Money = 4321;
         p.window.mnSave->trigger();
@@ -613,7 +614,7 @@ private slots:
     {
         Play p;
         const QStringList evenings = tenEarlierEvenings(p);
-        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
+        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(openingPlay(), p.game.catalogue).c_str());
         for (int start = 0; start < 10; ++start) {
             test::StartedGame game;
             frmComp window(game.catalogue, game.play, p.fakes.services);
@@ -775,7 +776,7 @@ private slots:
         QFETCH(bool, replaced);
         Play p;
         const QString file = p.inSaves("вечер.vostal");
-        writeFile(file, writeSavedGame(newGame(), p.game.catalogue).c_str());
+        writeFile(file, writeSavedGame(openingPlay(), p.game.catalogue).c_str());
         QVERIFY(p.window.loadGame(file));
         QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
         const QByteArray before = fileBytes(file);
@@ -813,7 +814,7 @@ private slots:
         Play p;
         QTemporaryDir synced;
         const QString target = synced.filePath("вечер.vostal");
-        writeFile(target, writeSavedGame(newGame(), p.game.catalogue).c_str());
+        writeFile(target, writeSavedGame(openingPlay(), p.game.catalogue).c_str());
         QDir().mkpath(p.saves());
         const QString link = p.inSaves("вечер.vostal");
         // A relative link, as ln -s makes them: followed from the link's own folder.

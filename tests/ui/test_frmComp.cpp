@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(test::rows(f.window.List5), QStringList({"Качок", "$1000", "Геймер", "2.01.2002", "Чайник"}));
 
         // The clock window is built when the player first looks at it, and then
-        // shows the time the first tick set.
+        // shows the play's time.
         QVERIFY(f.window.loadedClockWindow() == nullptr);
         f.window.mnClock->trigger();
         frmClock* clock = f.window.loadedClockWindow();
@@ -128,6 +128,43 @@ private slots:
         QCOMPARE(clock->Label4->text(), QStringLiteral(" 8:"));
         QCOMPARE(clock->Label2->text(), QStringLiteral("01"));
         QCOMPARE(clock->Label3->text(), QStringLiteral(" 2 января 2002 г."));
+    }
+
+    // Built on a play, the window shows it and leaves it as it was: its money, its
+    // date, its speed checked and timed.
+    void showsThePlayItIsBuiltOnUnchanged_data()
+    {
+        QTest::addColumn<int>("money");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<QString>("moneyRow");
+        QTest::addColumn<QString>("dateRow");
+        QTest::addColumn<int>("intervalMs");
+        QTest::newRow("the fastest speed, 15.03.2010 23:59") << 31337 << 4 << "$31337" << "15.03.2010" << 5;
+        QTest::newRow("the slowest speed, in debt") << -40 << 0 << "$-40" << "15.03.2010" << 1000;
+    }
+
+    void showsThePlayItIsBuiltOnUnchanged()
+    {
+        QFETCH(int, money);
+        QFETCH(int, speed);
+        QFETCH(QString, moneyRow);
+        QFETCH(QString, dateRow);
+        QFETCH(int, intervalMs);
+        test::StartedGame game;
+        game.play.Money = money;
+        game.play.TimeSpeed = uint8_t(speed);
+        game.play.Time = {.GameYear = 10, .GameMonth = 3, .GameDay = 15, .GameHour = 23, .GameMinute = 59,
+                          .GameWeekday = 1};
+        game.play.MonitorOwned[3] = true;
+        const PlayState before = game.play;
+        frmComp window(game.catalogue, game.play, game.fakes.services);
+        window.Timer1->stop();
+        QVERIFY(game.play == before);
+        QCOMPARE(window.List5->item(1)->text(), moneyRow);
+        QCOMPARE(window.List5->item(3)->text(), dateRow);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(window.mnt[std::size_t(i)]->isChecked(), i == speed);
+        QCOMPARE(window.Timer1->interval(), intervalMs);
     }
 
     // The built-in 32 x 32 picture, even where the desktop's icon theme has a "vostal":
@@ -399,7 +436,6 @@ private slots:
         QFETCH(float, random);
         QFETCH(QString, played);
         test::StartedGame game(sounds);
-        setOpeningValues(game.play);
         // The listing's order is the system's; name the files by slot for the test.
         for (int i = 0; i < sounds; ++i)
             game.catalogue.SoundFiles[i] = "sound" + std::to_string(i) + ".wav";

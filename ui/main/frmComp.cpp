@@ -476,7 +476,6 @@ void frmComp::buildMenus()
         mnt[i]->setCheckable(true);
         connect(mnt[i], &QAction::triggered, this, [this, i] { onTimeSpeedChosen(i); });
     }
-    mnt[2]->setChecked(true);
     mnVel->addSeparator()->setObjectName(QStringLiteral("mn_2"));
     mnClock = addCommand(mnVel, "mnClock", "&Посмотреть на часы");
     connect(mnClock, &QAction::triggered, this, &frmComp::onClockMenu);
@@ -670,13 +669,9 @@ void frmComp::load()
 {
     tileBackground();
     Image2->setVisible(false);
-    setOpeningValues(play_);
-    // The status rows show the real money and date from the start.
-    writeMoneyRow();
-    writeDateRow();
-    clockTick();
-
-    setClockInterval(timerIntervalMs(play_.TimeSpeed));
+    // What the window shows, the speed's check mark among it, comes from the play
+    // it was handed, which building the window leaves as it was.
+    showWholeState();
     Timer1->start();
 
     setFixedSize(surface_->size());

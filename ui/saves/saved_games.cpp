@@ -1,6 +1,7 @@
 #include "ui/saves/saved_games.h"
 
 #include "core/failure_reasons.h"
+#include "core/game_clock.h"
 #include "ui/saves/autosave_writer.h"
 #include "ui/platform/file_dialogs.h"
 
@@ -122,7 +123,7 @@ void SavedGames::askNewGame()
     if (answer != kMessageYes)
         return;
     closeSession();
-    play_ = newGame();
+    play_ = openingPlay();
     currentFile_.clear();
     openedHold_ = FileHold();
     kept_ = play_;

@@ -40,6 +40,8 @@ public:
 class BenchGame {
 public:
     explicit BenchGame(RandomSource& random) : services_{messages_, random, sounds_, files_} {}
+    // On services of the benchmark's own, such as a clock it moves itself.
+    explicit BenchGame(const ui::Services& services) : services_(services) {}
 
     // Reads the shipped catalogue and builds the main window; says why not on stderr.
     bool start()

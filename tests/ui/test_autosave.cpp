@@ -78,17 +78,16 @@ void setModified(const QString& path, const QDateTime& when)
 }
 
 // The main window on the fakes, its timer stopped: time moves only when a test
-// moves both clocks, the game's and the autosave's, and runs the timer's handler.
+// moves the fake clock, which the game clock and the autosave both read, and runs
+// the timer's handler.
 struct Play {
     test::StartedGame game;
     test::FakeServices& fakes = game.fakes;
-    int64_t gameClockNs = 0;
     frmComp window{game.catalogue, game.play, fakes.services};
 
     Play()
     {
         window.Timer1->stop();
-        window.setMonotonicClock([this] { return gameClockNs; });
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -106,7 +105,6 @@ struct Play {
     void runFor(int64_t ms)
     {
         fakes.clock.advance(ms);
-        gameClockNs += ms * 1'000'000;
         window.Timer1_Timer();
         window.savedGames().finishWrites();
     }
@@ -334,8 +332,9 @@ private slots:
         QVERIFY(second != first);
         QCOMPARE(p.autosaves(), QStringList{kFirstName});
 
-        // The game's clock stands still (the timer's handler runs, no minute is due):
-        // nothing changed, nothing is written, however long.
+        // Real time passes while the play stands still (the autosave asked after
+        // each minute of it, no game minute run): nothing changed, nothing is
+        // written, however long.
         for (int i = 0; i < 5; ++i) {
             p.fakes.clock.advance(60'000);
             p.window.savedGames().afterTick();

@@ -56,16 +56,6 @@ bool becomesFocusWindow(QWidget* window)
     return QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); });
 }
 
-// A game clock that moves only when the test says so.
-struct FakeMonotonicClock {
-    int64_t now = 0;
-    void advanceMs(int64_t ms) { now += ms * 1'000'000; }
-    frmComp::MonotonicClock reader()
-    {
-        return [this] { return now; };
-    }
-};
-
 } // namespace
 
 class TestFrmComp : public QObject {
@@ -565,9 +555,7 @@ private slots:
     // Yes opens the ticket modal while the clock runs on; the ticket changes nothing.
     void lotteryQuestionAnsweredYesOpensTheTicket()
     {
-        MainWindowFixture f;
-        FakeMonotonicClock clock;
-        f.window.setMonotonicClock(clock.reader());
+        MainWindowFixture f; // its fake clock stands still throughout
         f.game.fakes.messages.answers = {kMessageYes};
         f.game.fakes.random.numbers = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
         // A zero interval fires whenever the ticket's event loop is idle, so
@@ -613,13 +601,12 @@ private slots:
         QFETCH(int, entry);
         QFETCH(int, minutesPerSecond);
         MainWindowFixture f;
-        FakeMonotonicClock clock;
-        f.window.setMonotonicClock(clock.reader());
+        test::FakeClock& clock = f.game.fakes.clock;
         f.window.mnt[entry]->trigger(); // and its one minute at once
         const auto minutes = [&] { return f.game.play.Time.GameHour * 60 + f.game.play.Time.GameMinute; };
         const int start = minutes();
         for (int ms = 0; ms < 1000; ++ms) {
-            clock.advanceMs(1);
+            clock.advance(1);
             f.window.Timer1_Timer();
         }
         QCOMPARE(minutes() - start, minutesPerSecond);
@@ -629,16 +616,15 @@ private slots:
     void aLateStartOwesNoMinutes()
     {
         MainWindowFixture f;
-        FakeMonotonicClock clock;
-        f.window.setMonotonicClock(clock.reader());
+        test::FakeClock& clock = f.game.fakes.clock;
         f.window.mnt[2]->trigger(); // 08:02
-        clock.advanceMs(300);
+        clock.advance(300);
         f.window.Timer1_Timer();
         QCOMPARE(int(f.game.play.Time.GameMinute), 3);
-        clock.advanceMs(49);
+        clock.advance(49);
         f.window.Timer1_Timer();
         QCOMPARE(int(f.game.play.Time.GameMinute), 3);
-        clock.advanceMs(1);
+        clock.advance(1);
         f.window.Timer1_Timer();
         QCOMPARE(int(f.game.play.Time.GameMinute), 4);
     }

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -288,20 +287,10 @@ void tellActiveMenuEntry(QMenu* menu)
     tellAsFocused(entries->child(int(menu->actions().indexOf(active))), menu, menu->windowTitle());
 }
 
-int64_t steadyNanoseconds()
-{
-    static QElapsedTimer sinceStart = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return sinceStart.nsecsElapsed();
-}
-
 } // namespace
 
 frmComp::frmComp(const GameCatalogue& catalogue, PlayState& play, Services& services, QWidget* parent)
-    : QMainWindow(parent), catalogue_(catalogue), play_(play), services_(services), monotonicNs_(steadyNanoseconds)
+    : QMainWindow(parent), catalogue_(catalogue), play_(play), services_(services)
 {
     static const bool barEntriesHeardAsMenus = [] {
         QAccessible::installFactory(gameMenuBarAccessible);
@@ -692,23 +681,16 @@ void frmComp::tileBackground()
 // measured against the old one. A stopped timer stays stopped.
 void frmComp::setClockInterval(int intervalMs)
 {
-    pacer_.restart(intervalMs, monotonicNs_());
+    pacer_.restart(intervalMs, services_.clock.monotonicNs());
     if (Timer1->isActive())
         Timer1->start(intervalMs);
     else
         Timer1->setInterval(intervalMs);
 }
 
-// A new clock starts a new schedule: readings of two clocks don't compare.
-void frmComp::setMonotonicClock(MonotonicClock clock)
-{
-    monotonicNs_ = std::move(clock);
-    pacer_.restart(Timer1->interval(), monotonicNs_());
-}
-
 void frmComp::Timer1_Timer()
 {
-    const int due = pacer_.ticksDue(monotonicNs_());
+    const int due = pacer_.ticksDue(services_.clock.monotonicNs());
     for (int i = 0; i < due; ++i)
         clockTick();
     if (due > 0)

@@ -6,6 +6,8 @@
 #include "local_time.h"
 #include "saved_game.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -55,9 +57,17 @@ struct FolderFile {
 std::vector<std::string> autosavesToDelete(const std::vector<FolderFile>& files, std::string_view current,
                                            std::size_t keep = kAutosavesKept);
 
-// The name a write's temporary file is made from (mkostemp fills in the X's):
-// short, so a save named up to the file system's limit still has room for it.
-inline constexpr std::string_view kTemporaryTemplate = ".vostal.XXXXXX";
+// The name a write's temporary file is made from (mkostemp fills in the X's),
+// the saves' extension and six X's, ".vostal.XXXXXX": short, so a save named up
+// to the file system's limit still has room for it.
+inline constexpr auto kTemporaryTemplateText = [] {
+    constexpr std::string_view letters = ".XXXXXX";
+    std::array<char, kSavedGameExtension.size() + letters.size()> text{};
+    std::copy(letters.begin(), letters.end(),
+              std::copy(kSavedGameExtension.begin(), kSavedGameExtension.end(), text.begin()));
+    return text;
+}();
+inline constexpr std::string_view kTemporaryTemplate{kTemporaryTemplateText.data(), kTemporaryTemplateText.size()};
 bool isTemporaryName(std::string_view name);
 // The game's own temporary files in the folder left by a write that never ended
 // (a kill, a power cut): older than a minute by the wall clock, not held by a

@@ -230,7 +230,8 @@ bool SavedGames::saveNative(const QByteArray& path)
     const std::string text = writeSavedGame(game, catalogue_);
     QString reason;
     if (text.size() > kSavedGameMaxBytes)
-        reason = QStringLiteral("сохранение вышло больше 64 КиБ: в каталоге товаров слишком длинные названия");
+        reason = QStringLiteral("сохранение вышло больше %1: в каталоге товаров слишком длинные названия")
+                     .arg(QString::fromStdString(savedGameMaxSizeText()));
     else if (const int error = services_.disk.write(path, QByteArray::fromStdString(text), true))
         reason = failureText(error);
     if (reason.isEmpty()) {

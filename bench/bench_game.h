@@ -4,6 +4,7 @@
 // the real start-up, the real services with sound left silent, and the main
 // window with its timer stopped, so that each benchmark drives time itself.
 
+#include "core/game_clock.h"
 #include "core/startup.h"
 #include "ui/main/frmComp.h"
 #include "ui/platform/application.h"
@@ -39,12 +40,14 @@ public:
 class BenchGame {
 public:
     explicit BenchGame(RandomSource& random) : services_{messages_, random, sounds_, files_} {}
+    // On services of the benchmark's own, such as a clock it moves itself.
+    explicit BenchGame(const ui::Services& services) : services_(services) {}
 
     // Reads the shipped catalogue and builds the main window; says why not on stderr.
     bool start()
     {
         ui::QtSystemAccess system(QStringLiteral(VOSTAL_SOURCE_DIR "/data"));
-        if (const auto error = Main(catalogue, play, system)) {
+        if (const auto error = Main(catalogue, system)) {
             std::fprintf(stderr, "%s\n", error->message().c_str());
             return false;
         }
@@ -56,7 +59,7 @@ public:
     ui::Services& services() { return services_; }
 
     GameCatalogue catalogue;
-    PlayState play;
+    PlayState play = openingPlay();
     std::unique_ptr<ui::frmComp> window;
 
 private:

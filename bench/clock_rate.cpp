@@ -68,8 +68,8 @@ int main(int argc, char* argv[])
     vostal::bench::BenchFileDialogs files;
     vostal::ui::Services services{messages, random, sounds, files};
     vostal::GameCatalogue catalogue;
-    vostal::PlayState play;
-    if (const auto error = vostal::Main(catalogue, play, system)) {
+    vostal::PlayState play = vostal::openingPlay();
+    if (const auto error = vostal::Main(catalogue, system)) {
         std::fprintf(stderr, "%s\n", error->message().c_str());
         return 1;
     }

@@ -69,13 +69,6 @@ vostal::GameCatalogue shippedCatalogue()
     return catalogue;
 }
 
-vostal::PlayState openingPlay()
-{
-    vostal::PlayState play;
-    vostal::setOpeningValues(play);
-    return play;
-}
-
 // Text of the shipped and the large catalogue in Windows-1251: ASCII, the Russian letters,
 // "№" and "—" only.
 std::string toWindows1251(std::string_view utf8)
@@ -131,7 +124,7 @@ BENCHMARK_CAPTURE(BM_ReadShippedCatalogue, windows1251, true);
 void BM_RestockDraw(benchmark::State& run)
 {
     const vostal::GameCatalogue catalogue = shippedCatalogue();
-    vostal::PlayState play = openingPlay();
+    vostal::PlayState play = vostal::openingPlay();
     play.MonitorOwned[0] = true;
     play.ProcessorOwned[3] = true;
     play.MemoryOwned[1] = true;
@@ -148,7 +141,7 @@ BENCHMARK(BM_RestockDraw);
 // end, so the save is as long as one gets.
 vostal::PlayState fullGame()
 {
-    vostal::PlayState state = openingPlay();
+    vostal::PlayState state = vostal::openingPlay();
     for (bool& owned : state.MonitorOwned)
         owned = true;
     for (bool& owned : state.ProcessorOwned)
@@ -205,7 +198,7 @@ BENCHMARK(BM_LoadFullGame);
 void BM_ClockTick(benchmark::State& run)
 {
     const vostal::GameCatalogue catalogue = shippedCatalogue();
-    vostal::PlayState state = openingPlay();
+    vostal::PlayState state = vostal::openingPlay();
     for (auto _ : run) {
         const vostal::TickRolls rolls = vostal::advanceGameMinute(state.Time);
         if (rolls.dayRolled) {
@@ -219,7 +212,7 @@ void BM_ClockTick(benchmark::State& run)
         }
         benchmark::DoNotOptimize(vostal::minutesText(state.Time));
         if (!rolls.minuteAdvanced) // the calendar's end: start over
-            vostal::setOpeningValues(state);
+            state = vostal::openingPlay();
     }
 }
 BENCHMARK(BM_ClockTick);
@@ -228,7 +221,7 @@ BENCHMARK(BM_ClockTick);
 void BM_ClockTickAllTexts(benchmark::State& run)
 {
     const vostal::GameCatalogue catalogue = shippedCatalogue();
-    vostal::PlayState state = openingPlay();
+    vostal::PlayState state = vostal::openingPlay();
     for (auto _ : run) {
         const vostal::TickRolls rolls = vostal::advanceGameMinute(state.Time);
         benchmark::DoNotOptimize(vostal::weekdayText(catalogue, state.Time));
@@ -238,7 +231,7 @@ void BM_ClockTickAllTexts(benchmark::State& run)
         benchmark::DoNotOptimize(vostal::dateRowText(state.Time));
         benchmark::DoNotOptimize(vostal::minutesText(state.Time));
         if (!rolls.minuteAdvanced)
-            vostal::setOpeningValues(state);
+            state = vostal::openingPlay();
     }
 }
 BENCHMARK(BM_ClockTickAllTexts);

@@ -10,7 +10,7 @@
 // checks its date too (slower by far).
 
 #include "bench_game.h"
-#include "ui/platform/system_random.h"
+#include "support/fakes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,8 +36,11 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     vostal::ui::setUpApplication(app);
 
-    vostal::ui::SystemRandom random;
-    vostal::bench::BenchGame game(random);
+    // The tests' fakes: a clock the soak moves, and a saves folder of its own. The
+    // autosave reads the same clock but writes nothing: a new game no one touched
+    // only grows older.
+    vostal::test::FakeServices fakes;
+    vostal::bench::BenchGame game(fakes.services);
     if (!game.start())
         return 1;
     const vostal::PlayState& play = game.play;
@@ -47,9 +50,7 @@ int main(int argc, char* argv[])
 
     // The handler itself, with a clock that moves eight intervals per call: the
     // pacer's largest step, so each call runs eight game minutes.
-    int64_t now = 0;
-    window.setMonotonicClock([&now] { return now; });
-    const int64_t step = int64_t{window.Timer1->interval()} * 1'000'000 * 8;
+    const int64_t stepMs = int64_t{window.Timer1->interval()} * 8;
 
     QElapsedTimer clock;
     clock.start();
@@ -62,7 +63,7 @@ int main(int argc, char* argv[])
                t.GameHour == last.GameHour && t.GameMinute == last.GameMinute;
     };
     while (!atEnd()) {
-        now += step;
+        fakes.clock.advance(stepMs);
         const int minuteBefore = play.Time.GameMinute;
         window.Timer1_Timer();
         ticks += (play.Time.GameMinute - minuteBefore + 60) % 60;
@@ -88,7 +89,7 @@ int main(int argc, char* argv[])
     }
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     // The calendar's last minute stays.
-    now += step;
+    fakes.clock.advance(stepMs);
     window.Timer1_Timer();
     if (!atEnd())
         return fail(QStringLiteral("the calendar moved past its last minute"));

@@ -8,7 +8,7 @@ namespace vostal {
 namespace {
 
 constexpr std::string_view kPrefix = "autosave ";
-constexpr std::string_view kExtension = ".vostal";
+constexpr std::string_view kExtension = kSavedGameExtension;
 // "2026-12-16 23.42.07": the digits and the separators between them.
 constexpr std::string_view kStampShape = "0000-00-00 00.00.00";
 

@@ -3,8 +3,11 @@
 // The rules of the autosave: what a session's file is called, which files the
 // saves folder keeps, and when a running game has something worth writing.
 
+#include "local_time.h"
 #include "saved_game.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,16 +25,6 @@ inline constexpr int64_t kAutosaveIntervalMs = 30'000;
 inline constexpr std::size_t kAutosavesKept = 10;
 // A temporary file of a write this old is left from a write that never ended.
 inline constexpr int64_t kStaleTemporaryNs = 60'000'000'000;
-
-// A moment of the wall clock, in the player's time zone.
-struct LocalTime {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
 
 // The file of a session that started writing at that moment: "autosave
 // 2026-12-16 23.42.07.vostal"; attempt 2 and on, for a name another session took
@@ -64,9 +57,17 @@ struct FolderFile {
 std::vector<std::string> autosavesToDelete(const std::vector<FolderFile>& files, std::string_view current,
                                            std::size_t keep = kAutosavesKept);
 
-// The name a write's temporary file is made from (mkostemp fills in the X's):
-// short, so a save named up to the file system's limit still has room for it.
-inline constexpr std::string_view kTemporaryTemplate = ".vostal.XXXXXX";
+// The name a write's temporary file is made from (mkostemp fills in the X's),
+// the saves' extension and six X's, ".vostal.XXXXXX": short, so a save named up
+// to the file system's limit still has room for it.
+inline constexpr auto kTemporaryTemplateText = [] {
+    constexpr std::string_view letters = ".XXXXXX";
+    std::array<char, kSavedGameExtension.size() + letters.size()> text{};
+    std::copy(letters.begin(), letters.end(),
+              std::copy(kSavedGameExtension.begin(), kSavedGameExtension.end(), text.begin()));
+    return text;
+}();
+inline constexpr std::string_view kTemporaryTemplate{kTemporaryTemplateText.data(), kTemporaryTemplateText.size()};
 bool isTemporaryName(std::string_view name);
 // The game's own temporary files in the folder left by a write that never ended
 // (a kill, a power cut): older than a minute by the wall clock, not held by a

@@ -28,41 +28,10 @@ struct FieldRef {
     Value value;
 };
 
-std::string sectionGenitive(Section section)
-{
-    switch (section) {
-    case Section::Month: return "месяца";
-    case Section::Monitor: return "монитора";
-    case Section::Motherboard: return "материнской платы";
-    case Section::Scsi: return "SCSI-контроллера";
-    case Section::Processor: return "процессора";
-    case Section::Memory: return "модуля памяти";
-    case Section::HardDisk: return "жёсткого диска";
-    }
-    return {};
-}
-
-std::string valueNoun(Section section, Value value)
-{
-    const bool motherboard = section == Section::Motherboard;
-    switch (value) {
-    case Value::Name: return section == Section::Scsi ? "служебное имя" : "название";
-    case Value::Info:
-        if (section == Section::Scsi)
-            return "название";
-        return motherboard ? "описание (строка 1)" : "описание";
-    case Value::Info2: return motherboard ? "описание (строка 2)" : "описание";
-    case Value::Info3: return "описание (строка 3)";
-    case Value::Price: return "цена";
-    case Value::Chance: return "вероятность появления";
-    case Value::Year: return "год";
-    }
-    return {};
-}
-
 std::string describe(const FieldRef& field)
 {
-    std::string text = valueNoun(field.section, field.value) + " " + sectionGenitive(field.section);
+    std::string text = std::string(catalogueNames(field.section, field.value).russian) + " " +
+                       std::string(catalogueNames(field.section).russian);
     if (field.section != Section::Scsi)
         text += " № " + std::to_string(field.index);
     return text;
@@ -574,144 +543,23 @@ std::optional<CatalogueError> loadCatalogueFile(const std::string& path, GameCat
     return readCatalogue(bytes, path, catalogue, report);
 }
 
-} // namespace vostal
-
-namespace vostal {
-
-namespace {
-
-std::string valueName(Section section, Value value)
-{
-    const bool board = section == Section::Motherboard;
-    const bool scsi = section == Section::Scsi;
-    switch (value) {
-    case Value::Name: return scsi ? "internal name" : "name";
-    case Value::Info: return board ? "description line 1" : scsi ? "shown name" : "description";
-    case Value::Info2: return board ? "description line 2" : "description";
-    case Value::Info3: return "description line 3";
-    case Value::Price: return "price";
-    case Value::Chance: return "chance";
-    case Value::Year: return "year";
-    }
-    return {};
-}
-
-bool isNumberValue(Value value)
-{
-    return value == Value::Price || value == Value::Chance || value == Value::Year;
-}
-
-bool isBareNumber(const std::string& text)
+bool isCatalogueNumber(std::string_view text)
 {
     return splitDecimal(text).has_value();
 }
 
-// `monitor 1 "LG Flatron"`: the entry of field i, named by its name as read (the
-// SCSI controller by the name the shop shows).
-std::string entryOf(const std::vector<CatalogueField>& fields, std::size_t i)
+long long catalogueWholeNumber(std::string_view text)
 {
-    const CatalogueField& field = fields[i];
-    const Value naming = field.section == Section::Scsi ? Value::Info : Value::Name;
-    std::string name;
-    const std::size_t first = i >= 6 ? i - 6 : 0;
-    for (std::size_t j = first; j < std::min(fields.size(), i + 6); ++j) {
-        const CatalogueField& other = fields[j];
-        if (other.section == field.section && other.index == field.index && other.value == naming)
-            name = other.text;
-    }
-    std::string where = sectionName(field.section);
-    if (field.section != Section::Scsi)
-        where += ' ' + std::to_string(field.index);
-    return where + " \"" + name + '"';
+    long long value = 0;
+    parseWhole(std::string(text), value);
+    return value;
 }
 
-// A number field's finding, if any: text where a number belongs, or a price or
-// chance out of its sense.
-std::optional<std::string> numberFault(const CatalogueField& field)
+double catalogueChance(std::string_view text)
 {
-    const std::string noun = valueName(field.section, field.value);
-    if (!field.text.empty() && !isBareNumber(field.text))
-        return noun + " \"" + field.text + "\" is not a number, read as 0";
-    if (field.value == Value::Price) {
-        long long price = 0;
-        parseWhole(field.text, price);
-        if (price <= 0)
-            return "price $" + std::to_string(price) + ": a price must be above $0";
-    }
-    if (field.value == Value::Chance) {
-        double chance = 0.0;
-        parseChance(field.text, chance);
-        if (chance < 0.0 || chance > 1.0)
-            return "chance " + field.text + " is outside 0..1";
-    }
-    return std::nullopt;
-}
-
-// Memory modules and the SCSI controller have no year: a bare number on the same
-// line right after the last value of their entry is most likely one, and shifts
-// every later field.
-std::optional<std::string> strayYear(const std::vector<CatalogueField>& fields, std::size_t i)
-{
-    const CatalogueField& field = fields[i];
-    const bool memoryEnd = field.section == Section::Memory && field.value == Value::Chance;
-    const bool scsiEnd = field.section == Section::Scsi && field.value == Value::Price;
-    if ((!memoryEnd && !scsiEnd) || i + 1 >= fields.size())
-        return std::nullopt;
-    const CatalogueField& next = fields[i + 1];
-    if (next.line != field.line || !isBareNumber(next.text))
-        return std::nullopt;
-    if (memoryEnd)
-        return "a year \"" + next.text + "\" after the chance, but memory modules have no year";
-    return "a year \"" + next.text + "\" after the price, but the SCSI controller has no year";
-}
-
-} // namespace
-
-std::string sectionName(CatalogueSection section)
-{
-    switch (section) {
-    case Section::Month: return "month";
-    case Section::Monitor: return "monitor";
-    case Section::Motherboard: return "motherboard";
-    case Section::Scsi: return "scsi";
-    case Section::Processor: return "processor";
-    case Section::Memory: return "memory";
-    case Section::HardDisk: return "harddisk";
-    }
-    return {};
-}
-
-std::string CatalogueFinding::text() const
-{
-    return "line " + std::to_string(line) + ": " + (where.empty() ? std::string() : where + ": ") + what;
-}
-
-std::vector<CatalogueFinding> findCatalogueFaults(const CatalogueReport& report)
-{
-    std::vector<CatalogueFinding> findings;
-    const std::vector<CatalogueField>& fields = report.fields;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const CatalogueField& field = fields[i];
-        std::optional<std::string> what;
-        if (isNumberValue(field.value))
-            what = numberFault(field);
-        else if (isBareNumber(field.text))
-            what = valueName(field.section, field.value) + " \"" + field.text +
-                   "\" is a bare number: a field missing or one too many before it?";
-        if (what)
-            findings.push_back({field.line, entryOf(fields, i), *what});
-        if (!field.afterQuote.empty())
-            findings.push_back({field.line, entryOf(fields, i),
-                                valueName(field.section, field.value) + " \"" + field.text + "\" is followed by \"" +
-                                    field.afterQuote +
-                                    "\" after its closing quote, which is ignored: a quote missing?"});
-        if (const auto year = strayYear(fields, i))
-            findings.push_back({field.line, entryOf(fields, i), *year});
-    }
-    if (report.trailingLine != 0)
-        findings.push_back(
-            {report.trailingLine, "", "the file goes on after the last hard disk: a field too many earlier?"});
-    return findings;
+    double value = 0.0;
+    parseChance(std::string(text), value);
+    return value;
 }
 
 } // namespace vostal

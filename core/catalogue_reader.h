@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue_fields.h"
 #include "game_state.h"
 
 #include <optional>
@@ -41,9 +42,6 @@ struct CatalogueError {
     std::string message() const;
 };
 
-enum class CatalogueSection { Month, Monitor, Motherboard, Scsi, Processor, Memory, HardDisk };
-enum class CatalogueValue { Name, Info, Info2, Info3, Price, Chance, Year };
-
 // A field as the reader took it, for the catalogue checker.
 struct CatalogueField {
     CatalogueSection section = CatalogueSection::Month;
@@ -71,23 +69,11 @@ std::optional<CatalogueError> readCatalogue(std::string_view bytes, const std::s
 std::optional<CatalogueError> loadCatalogueFile(const std::string& path, GameCatalogue& catalogue,
                                                 CatalogueReport* report = nullptr);
 
-// Something a catalogue's author most likely got wrong, though the game reads it.
-struct CatalogueFinding {
-    int line = 0;
-    std::string where; // e.g. `monitor 1 "LG Flatron"`; empty when the finding is about the file
-    std::string what;
-
-    // "line 14: monitor 1 "LG Flatron": price "795FT" is not a number, read as 0"
-    std::string text() const;
-};
-
-// The section as the checker names it: "month", "monitor", "motherboard", "scsi",
-// "processor", "memory", "harddisk".
-std::string sectionName(CatalogueSection section);
-
-// Text in a number field, a price of 0 or below, a chance outside 0..1, a name
-// or description that is a bare number, text after a closing quote, a year where
-// the section has none, and anything after the last field, in the order of the file.
-std::vector<CatalogueFinding> findCatalogueFaults(const CatalogueReport& report);
+// Number fields as the reader takes them, for the catalogue checker: whether a
+// text is a decimal number at all (anything else reads as 0), and what it reads
+// as in a price or year field and in a chance field.
+bool isCatalogueNumber(std::string_view text);
+long long catalogueWholeNumber(std::string_view text);
+double catalogueChance(std::string_view text);
 
 } // namespace vostal

@@ -127,14 +127,13 @@ int timerIntervalMs(uint8_t timeSpeed)
     }
 }
 
-void setOpeningValues(PlayState& play)
+PlayState openingPlay()
 {
+    PlayState play;
     play.Money = kStartingMoney;
-    play.Time.GameYear = 2;
-    play.Time.GameMonth = 1;
-    play.Time.GameDay = 2;
-    play.Time.GameHour = 8;
-    play.Time.GameWeekday = 7;
+    play.Time = {.GameYear = 2, .GameMonth = 1, .GameDay = 2, .GameHour = 8, .GameMinute = 1, .GameWeekday = 7};
+    play.TimeSpeed = kOpeningTimeSpeed;
+    return play;
 }
 
 } // namespace vostal

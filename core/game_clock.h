@@ -46,7 +46,8 @@ inline constexpr int32_t kStartingMoney = 1000;
 // The speed a game starts at: "1 час за 3 с.", 50 ms.
 inline constexpr uint8_t kOpeningTimeSpeed = 2;
 
-// Sets the calendar and the money the game opens with (the minute is left alone).
-void setOpeningValues(PlayState& play);
+// The play every new game starts from, at the start of the program and at
+// "Новая": $1000, Sunday 2 January 2002, 08:01, nothing owned, the opening speed.
+PlayState openingPlay();
 
 } // namespace vostal

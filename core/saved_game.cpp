@@ -348,7 +348,8 @@ int firstInvalidLine(const std::vector<Line>& lines)
 std::string tooLargeProblem(std::uintmax_t size)
 {
     return "Файл слишком велик для сохранённой игры: " + std::to_string(size) +
-           " байт, а сохранённая игра не бывает больше " + std::to_string(kSavedGameMaxBytes) + " байт (64 КиБ)";
+           " байт, а сохранённая игра не бывает больше " + std::to_string(kSavedGameMaxBytes) + " байт (" +
+           savedGameMaxSizeText() + ")";
 }
 
 PlayState readOrThrow(std::string_view bytes, const GameCatalogue& catalogue)
@@ -373,13 +374,9 @@ PlayState readOrThrow(std::string_view bytes, const GameCatalogue& catalogue)
 
 } // namespace
 
-PlayState newGame()
+std::string savedGameMaxSizeText()
 {
-    PlayState fresh;
-    setOpeningValues(fresh);
-    advanceGameMinute(fresh.Time);
-    fresh.TimeSpeed = kOpeningTimeSpeed;
-    return fresh;
+    return std::to_string(kSavedGameMaxBytes / 1024) + " КиБ";
 }
 
 std::string SavedGameError::message() const

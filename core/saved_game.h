@@ -15,12 +15,13 @@ inline constexpr std::string_view kSavedGameHeader = "Vostal saved game, version
 inline constexpr int kSavedGameVersion = 1;
 // A full game is a few kilobytes; anything larger is refused before it is read.
 inline constexpr std::size_t kSavedGameMaxBytes = 64 * 1024;
+// The limit as the player reads it in a message: "64 КиБ".
+std::string savedGameMaxSizeText();
+// The saves' file name extension, with its dot: "вечер.vostal".
+inline constexpr std::string_view kSavedGameExtension = ".vostal";
 
 // A saved game is the play (PlayState) written and read whole; the catalogue
 // only lends the names that stand beside the owned entries.
-
-// What a fresh start shows once the main window has run its first tick.
-PlayState newGame();
 
 // Why a save was refused. line is 0 when the fault is the file as a whole.
 struct SavedGameError {

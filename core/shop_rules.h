@@ -16,6 +16,25 @@
 
 namespace vostal {
 
+// The shop's thirteen pages, numbered from 1 as its tabs are (Upgrade(1) to
+// Upgrade(13)), in the order of the tabs' captions.
+enum ShopPage : int {
+    MonitorPage = 1,
+    CasePage, // the case, the floppy drive and the SCSI controller
+    MotherboardPage,
+    ProcessorPage,
+    MemoryPage,
+    HardDiskPage,
+    VideoCardPage,
+    SoundCardPage,
+    NetworkPage,
+    CdDrivePage,
+    InputDevicesPage, // the keyboard and the mouse
+    AudioSystemPage,  // an idle copy of the motherboard controls
+    MicrophonePage,   // idle copies of the keyboard's and the mouse's buttons
+};
+inline constexpr int kShopPageCount = MicrophonePage;
+
 // The shop's component categories, k = 0..7, one page each: the table the
 // window and the rules both read.
 struct ShopCategory {
@@ -25,14 +44,14 @@ struct ShopCategory {
 };
 
 inline constexpr std::array<ShopCategory, 8> kShopCategories = {{
-    {1, "Ваши мониторы", &kMonitorGoods},
-    {4, "Ваши процессоры", &kProcessorGoods},
-    {5, "Ваши модули памяти", &kMemoryGoods},
-    {6, "Ваши жёсткие диски", &kHardDiskGoods},
-    {7, "Ваши видеоадаптеры", nullptr},
-    {8, "Ваши звуковые карты", nullptr},
-    {9, "Ваше сетевое оборудование", nullptr},
-    {10, "Ваши компакт-дисководы", nullptr},
+    {MonitorPage, "Ваши мониторы", &kMonitorGoods},
+    {ProcessorPage, "Ваши процессоры", &kProcessorGoods},
+    {MemoryPage, "Ваши модули памяти", &kMemoryGoods},
+    {HardDiskPage, "Ваши жёсткие диски", &kHardDiskGoods},
+    {VideoCardPage, "Ваши видеоадаптеры", nullptr},
+    {SoundCardPage, "Ваши звуковые карты", nullptr},
+    {NetworkPage, "Ваше сетевое оборудование", nullptr},
+    {CdDrivePage, "Ваши компакт-дисководы", nullptr},
 }};
 inline constexpr int kShopCategoryCount = int(kShopCategories.size());
 

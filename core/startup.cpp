@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include "game_clock.h"
 #include "shop_rules.h"
 
 #include <array>
@@ -88,28 +87,17 @@ std::string catalogueFilePath(const SystemAccess& system)
     return withoutTrailingSeparators(system.programFolder()) + "/Goods.txt";
 }
 
-std::optional<CatalogueError> Main(GameCatalogue& catalogue, PlayState& play, SystemAccess& system)
+std::optional<CatalogueError> Main(GameCatalogue& catalogue, SystemAccess& system)
 {
-    play.TimeSpeed = kOpeningTimeSpeed;
     catalogue.SoundCount = 0;
     listSounds(catalogue, system);
 
     for (long day = 1; day <= 7; ++day)
         catalogue.WeekdayNames[day] = kWeekdayNames[static_cast<std::size_t>(day - 1)];
 
-    play.CaseLevel = 0;
-    play.MotherboardIndex = 0;
-    play.KeyboardLevel = 0;
-    play.MouseLevel = 0;
     fillBuiltIn(catalogue.Cases, kCaseParts);
     fillBuiltIn(catalogue.Keyboards, kKeyboardParts);
     fillBuiltIn(catalogue.Mice, kMouseParts);
-
-    // Nothing of a catalogue read now is owned yet.
-    play.MonitorOwned = {};
-    play.ProcessorOwned = {};
-    play.MemoryOwned = {};
-    play.HardDiskOwned = {};
     return loadCatalogueFile(catalogueFilePath(system), catalogue);
 }
 

@@ -13,10 +13,10 @@ namespace vostal {
 std::string WindowsDir(const SystemAccess& system);
 
 // Fills the catalogue before any window exists: system sounds, weekday names,
-// the built-in upgrade tables and the catalogue file; and sets the first play's
-// time speed and what it owns (nothing). Returns the catalogue file's error when
-// the game cannot start. Nothing changes the catalogue afterwards.
-std::optional<CatalogueError> Main(GameCatalogue& catalogue, PlayState& play, SystemAccess& system);
+// the built-in upgrade tables and the catalogue file. Returns the catalogue
+// file's error when the game cannot start. Nothing changes the catalogue
+// afterwards. The play starts as openingPlay() (core/game_clock.h).
+std::optional<CatalogueError> Main(GameCatalogue& catalogue, SystemAccess& system);
 
 // The folder of the player's own sounds: vostal/Media in the player's data folder,
 // $XDG_DATA_HOME, or ~/.local/share where that is unset or not an absolute path (as

@@ -4,6 +4,7 @@
 
 #include "core/autosave_rules.h"
 #include "core/failure_reasons.h"
+#include "core/game_clock.h"
 #include "core/saved_game.h"
 
 #include <QtTest>
@@ -31,7 +32,7 @@ const char* const kNow = "autosave 2026-12-16 21.05.00.vostal";
 
 PlayState aGame()
 {
-    PlayState game = newGame();
+    PlayState game = openingPlay();
     game.Money = 4321;
     return game;
 }

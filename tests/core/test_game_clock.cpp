@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -24,13 +25,6 @@ GameCatalogue calendarNames()
     for (long m = 1; m <= 12; ++m)
         names.MonthNames[m] = months[m - 1];
     return names;
-}
-
-PlayState openingState()
-{
-    PlayState play;
-    setOpeningValues(play);
-    return play;
 }
 
 GameTime at(int year, int month, int day, int hour, int minute, int weekday)
@@ -163,7 +157,7 @@ private slots:
     void texts()
     {
         const GameCatalogue names = calendarNames();
-        PlayState state = openingState();
+        PlayState state = openingPlay();
         state.Time = at(2, 1, 3, 0, 0, 1);
         QCOMPARE(hourText(state.Time), std::string(" 0:"));
         QCOMPARE(minutesText(state.Time), std::string("00"));
@@ -203,17 +197,25 @@ private slots:
             << test::makeCatalogueFixture().text();
         FolderSystem system(folder.path().toStdString());
         GameCatalogue catalogue;
-        PlayState play;
-        QVERIFY(!Main(catalogue, play, system));
-        play.Time.GameWeekday = uint8_t(weekday);
-        QCOMPARE(QString::fromStdString(weekdayText(catalogue, play.Time)), name);
+        QVERIFY(!Main(catalogue, system));
+        GameTime time;
+        time.GameWeekday = uint8_t(weekday);
+        QCOMPARE(QString::fromStdString(weekdayText(catalogue, time)), name);
     }
 
-    void openingValues()
+    // Every new game, the program's first and "Новая" alike, starts from this play.
+    void everyGameStartsFromTheOpeningPlay()
     {
-        const PlayState state = openingState();
+        const PlayState state = openingPlay();
         QCOMPARE(state.Money, 1000);
-        QCOMPARE(show(state.Time), show(at(2, 1, 2, 8, 0, 7)));
+        QCOMPARE(show(state.Time), show(at(2, 1, 2, 8, 1, 7)));
+        QCOMPARE(int(state.TimeSpeed), 2);
+        QCOMPARE(int(state.CaseLevel + state.KeyboardLevel + state.MouseLevel + state.MotherboardIndex), 0);
+        QVERIFY(!state.FloppyOwned && !state.ScsiOwned);
+        const auto ownedCount = [](const auto& flags) { return std::count(flags.begin(), flags.end(), true); };
+        QCOMPARE(ownedCount(state.MonitorOwned) + ownedCount(state.ProcessorOwned) + ownedCount(state.MemoryOwned) +
+                     ownedCount(state.HardDiskOwned),
+                 0);
     }
 
     void timerIntervals()

@@ -102,7 +102,7 @@ private slots:
     void aNewGameIsWrittenAsThis()
     {
         const GameCatalogue catalogue = fuzzing::savedGameCatalogue();
-        QCOMPARE(writeSavedGame(newGame(), catalogue), std::string(kNewGameText));
+        QCOMPARE(writeSavedGame(openingPlay(), catalogue), std::string(kNewGameText));
     }
 
     void ownedEntriesAreWrittenByIndexAndName()
@@ -131,7 +131,7 @@ private slots:
     void statesReachedInPlayComeBackFieldForField()
     {
         QFETCH(int, scene);
-        test::WholeGame state{fuzzing::savedGameCatalogue(), newGame()};
+        test::WholeGame state{fuzzing::savedGameCatalogue(), openingPlay()};
         state.Money = 100000;
         for (GoodsItem& item : state.Processors)
             item.Price = 50;

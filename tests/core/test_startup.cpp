@@ -62,18 +62,13 @@ private:
 private slots:
     void init() { writeCatalogue(); }
 
-    void fillsTheStateBeforeTheMainWindow()
+    void fillsTheCatalogueBeforeTheMainWindow()
     {
         FakeSystem system;
         system.program = folder_.path().toStdString();
         system.system = system.program;
         GameCatalogue catalogue;
-        PlayState play;
-        play.MonitorOwned[3] = true;
-        play.HardDiskOwned[11] = true;
-        QVERIFY(!Main(catalogue, play, system));
-        QCOMPARE(int(play.TimeSpeed), 2);
-        QCOMPARE(play.Money, 0); // the main window's load sets the money
+        QVERIFY(!Main(catalogue, system));
         QCOMPARE(catalogue.WeekdayNames[1], std::string("Понедельник"));
         QCOMPARE(catalogue.WeekdayNames[7], std::string("Воскресенье"));
         QCOMPARE(catalogue.Cases[1].Name, std::string("Корпус AT"));
@@ -84,12 +79,7 @@ private slots:
         QCOMPARE(catalogue.Mice[4].Price, 10);
         for (const GoodsItem& item : catalogue.Mice)
             QVERIFY(item.Info.empty() && item.Chance == 0.0 && item.MinYear == 0);
-        QCOMPARE(int(play.CaseLevel + play.KeyboardLevel + play.MouseLevel + play.MotherboardIndex), 0);
-        QVERIFY(!play.FloppyOwned && !play.ScsiOwned);
         QCOMPARE(catalogue.HardDisks[11].Name, std::string("disk 11"));
-        // Nothing of the catalogue just read is owned.
-        QVERIFY(!play.MonitorOwned[3]);
-        QVERIFY(!play.HardDiskOwned[11]);
     }
 
     void soundListing_data()
@@ -114,8 +104,7 @@ private slots:
         for (int i = 0; i < files; ++i)
             system.sounds.push_back("sound" + std::to_string(i) + ".wav");
         GameCatalogue catalogue;
-        PlayState play;
-        QVERIFY(!Main(catalogue, play, system));
+        QVERIFY(!Main(catalogue, system));
         QCOMPARE(system.patternAsked, std::string("/system/Media/*.wav"));
         QCOMPARE(int(catalogue.SoundCount), expectedCount);
         // The listing is not asked past the 128th name.
@@ -156,8 +145,7 @@ private slots:
         for (int i = 0; i < playerFiles; ++i)
             system.playerSounds.push_back("own" + std::to_string(i) + ".wav");
         GameCatalogue catalogue;
-        PlayState play;
-        QVERIFY(!Main(catalogue, play, system));
+        QVERIFY(!Main(catalogue, system));
         QCOMPARE(int(system.patternsAsked.size()), foldersAsked);
         QCOMPARE(system.patternsAsked.front(), std::string("/system/Media/*.wav"));
         if (foldersAsked == 2)
@@ -199,8 +187,7 @@ private slots:
         system.program = folder_.path().toStdString();
         system.sounds = {"a.wav"};
         GameCatalogue catalogue;
-        PlayState play;
-        QVERIFY(!Main(catalogue, play, system));
+        QVERIFY(!Main(catalogue, system));
         QCOMPARE(int(catalogue.SoundCount), 0);
         QCOMPARE(system.namesAsked, 0);
     }
@@ -211,8 +198,7 @@ private slots:
         FakeSystem system;
         system.program = folder_.path().toStdString() + "/";
         GameCatalogue catalogue;
-        PlayState play;
-        const auto error = Main(catalogue, play, system);
+        const auto error = Main(catalogue, system);
         QVERIFY(error);
         QCOMPARE(error->fault, CatalogueFault::FileNotFound);
         QCOMPARE(error->path, folder_.path().toStdString() + "/Goods.txt");

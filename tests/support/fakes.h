@@ -166,23 +166,26 @@ private:
     ui::DiskSaveFiles disk_{false, calls};
 };
 
-// Real time as the test sets it; the wall clock starts at 16.12.2026 21:05:00
-// (in UTC for file times).
+// Real time as the test sets it, for the game clock's pacer and the autosave
+// alike; the wall clock starts at 16.12.2026 21:05:00 (in UTC for file times).
 class FakeClock final : public ui::Clock {
 public:
-    int64_t nowMs = 1'000'000;
+    int64_t nowNs = 1'000'000'000'000;
     LocalTime local{2026, 12, 16, 21, 5, 0};
     int64_t wallNs = 1'797'455'100'000'000'000;
 
-    int64_t monotonicMs() override { return nowMs; }
+    int64_t monotonicNs() override { return nowNs; }
     LocalTime localTime() override { return local; }
     int64_t wallClockNs() override { return wallNs; }
-    // Both clocks move on; the wall clock within its day.
+    // Both clocks move on; the wall clock within its day, by the whole seconds
+    // it passed, so a thousand steps of 1 ms move it one second.
     void advance(int64_t ms)
     {
-        nowMs += ms;
+        const int64_t secondsBefore = wallNs / 1'000'000'000;
+        nowNs += ms * 1'000'000;
         wallNs += ms * 1'000'000;
-        int seconds = local.hour * 3600 + local.minute * 60 + local.second + int(ms / 1000);
+        int seconds =
+            local.hour * 3600 + local.minute * 60 + local.second + int(wallNs / 1'000'000'000 - secondsBefore);
         local.hour = seconds / 3600 % 24;
         local.minute = seconds / 60 % 60;
         local.second = seconds % 60;

@@ -1,8 +1,10 @@
 #pragma once
 
 // A game after start-up: a temporary program folder with a fixture catalogue
-// (real month names) and a few sounds, read by the game's own start-up.
+// (real month names) and a few sounds, read by the game's own start-up, and the
+// opening play the launcher starts with.
 
+#include "core/game_clock.h"
 #include "core/startup.h"
 #include "support/catalogue_fixture.h"
 #include "support/fakes.h"
@@ -46,9 +48,10 @@ struct StartedGame {
     {
         writeGameFolder(folder.path(), soundFiles);
         ui::QtSystemAccess system(folder.path());
-        const auto error = Main(catalogue, play, system);
+        const auto error = Main(catalogue, system);
         if (error)
             qFatal("%s", error->message().c_str());
+        play = openingPlay();
     }
 };
 

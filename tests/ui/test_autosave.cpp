@@ -5,6 +5,7 @@
 // game through its close box; "Заменить?" and F6's question; names that are no UTF-8.
 
 #include "core/autosave_rules.h"
+#include "core/game_clock.h"
 #include "core/saved_game.h"
 #include "support/clicks.h"
 #include "support/started_game.h"
@@ -77,17 +78,16 @@ void setModified(const QString& path, const QDateTime& when)
 }
 
 // The main window on the fakes, its timer stopped: time moves only when a test
-// moves both clocks, the game's and the autosave's, and runs the timer's handler.
+// moves the fake clock, which the game clock and the autosave both read, and runs
+// the timer's handler.
 struct Play {
     test::StartedGame game;
     test::FakeServices& fakes = game.fakes;
-    int64_t gameClockNs = 0;
     frmComp window{game.catalogue, game.play, fakes.services};
 
     Play()
     {
         window.Timer1->stop();
-        window.setMonotonicClock([this] { return gameClockNs; });
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -105,7 +105,6 @@ struct Play {
     void runFor(int64_t ms)
     {
         fakes.clock.advance(ms);
-        gameClockNs += ms * 1'000'000;
         window.Timer1_Timer();
         window.savedGames().finishWrites();
     }
@@ -243,7 +242,7 @@ QStringList tenEarlierEvenings(const Play& p)
     QStringList names;
     for (int day = 1; day <= 10; ++day) {
         const QString name = QString("autosave 2026-12-%1 20.00.00.vostal").arg(day, 2, 10, QChar('0'));
-        PlayState game = newGame();
+        PlayState game = openingPlay();
         game.Money = 100 + day;
         writeFile(p.inSaves(name), writeSavedGame(game, p.game.catalogue).c_str());
         names << name;
@@ -333,8 +332,9 @@ private slots:
         QVERIFY(second != first);
         QCOMPARE(p.autosaves(), QStringList{kFirstName});
 
-        // The game's clock stands still (the timer's handler runs, no minute is due):
-        // nothing changed, nothing is written, however long.
+        // Real time passes while the play stands still (the autosave asked after
+        // each minute of it, no game minute run): nothing changed, nothing is
+        // written, however long.
         for (int i = 0; i < 5; ++i) {
             p.fakes.clock.advance(60'000);
             p.window.savedGames().afterTick();
@@ -378,7 +378,7 @@ private slots:
     void eachPlayedLoadIsASessionAndTheOldestGoesOnlyAfterANewerIsWhole()
     {
         Play p;
-        writeFile(p.inSaves("evening.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
+        writeFile(p.inSaves("evening.vostal"), writeSavedGame(openingPlay(), p.game.catalogue).c_str());
         for (int i = 0; i < 10; ++i) {
             QVERIFY(p.window.loadGame(p.inSaves("evening.vostal")));
             p.chooseSpeed(0);
@@ -436,7 +436,7 @@ private slots:
     void aLoadWritesTheOutgoingSessionFirst()
     {
         Play p;
-        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
+        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(openingPlay(), p.game.catalogue).c_str());
         p.chooseSpeed(0);
         p.runFor(10'000);
         const QByteArray beforeLoad = fileBytes(p.inSaves(kFirstName));
@@ -546,7 +546,7 @@ private slots:
     void f6AsksBeforeReplacingUnsavedPlay()
     {
         Play p;
-        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
+        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(openingPlay(), p.game.catalogue).c_str());
         // Only the clock ran: nothing to lose, no question.
         p.runFor(10'000);
         p.fakes.files.openAnswers = {QString()};
@@ -586,7 +586,7 @@ private slots:
         Play p;
         QDir().mkpath(p.saves());
         const QByteArray name = QFile::encodeName(p.saves()) + "/\xcf\xf0\xe8\xe2\xe5\xf2.vostal";
-        QCOMPARE(p.fakes.disk.write(name, writeSavedGame(newGame(), p.game.catalogue).c_str(), true), 0);
+        QCOMPARE(p.fakes.disk.write(name, writeSavedGame(openingPlay(), p.game.catalogue).c_str(), true), 0);
         QVERIFY(p.window.savedGames().loadNative(name));
         p.game.play.Money = 4321;
         p.window.mnSave->trigger();
@@ -613,7 +613,7 @@ private slots:
     {
         Play p;
         const QStringList evenings = tenEarlierEvenings(p);
-        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(newGame(), p.game.catalogue).c_str());
+        writeFile(p.inSaves("вечер.vostal"), writeSavedGame(openingPlay(), p.game.catalogue).c_str());
         for (int start = 0; start < 10; ++start) {
             test::StartedGame game;
             frmComp window(game.catalogue, game.play, p.fakes.services);
@@ -775,7 +775,7 @@ private slots:
         QFETCH(bool, replaced);
         Play p;
         const QString file = p.inSaves("вечер.vostal");
-        writeFile(file, writeSavedGame(newGame(), p.game.catalogue).c_str());
+        writeFile(file, writeSavedGame(openingPlay(), p.game.catalogue).c_str());
         QVERIFY(p.window.loadGame(file));
         QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
         const QByteArray before = fileBytes(file);
@@ -813,7 +813,7 @@ private slots:
         Play p;
         QTemporaryDir synced;
         const QString target = synced.filePath("вечер.vostal");
-        writeFile(target, writeSavedGame(newGame(), p.game.catalogue).c_str());
+        writeFile(target, writeSavedGame(openingPlay(), p.game.catalogue).c_str());
         QDir().mkpath(p.saves());
         const QString link = p.inSaves("вечер.vostal");
         // A relative link, as ln -s makes them: followed from the link's own folder.

@@ -56,16 +56,6 @@ bool becomesFocusWindow(QWidget* window)
     return QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); });
 }
 
-// A game clock that moves only when the test says so.
-struct FakeMonotonicClock {
-    int64_t now = 0;
-    void advanceMs(int64_t ms) { now += ms * 1'000'000; }
-    frmComp::MonotonicClock reader()
-    {
-        return [this] { return now; };
-    }
-};
-
 } // namespace
 
 class TestFrmComp : public QObject {
@@ -119,7 +109,7 @@ private slots:
         QCOMPARE(test::rows(f.window.List5), QStringList({"Качок", "$1000", "Геймер", "2.01.2002", "Чайник"}));
 
         // The clock window is built when the player first looks at it, and then
-        // shows the time the first tick set.
+        // shows the play's time.
         QVERIFY(f.window.loadedClockWindow() == nullptr);
         f.window.mnClock->trigger();
         frmClock* clock = f.window.loadedClockWindow();
@@ -128,6 +118,43 @@ private slots:
         QCOMPARE(clock->Label4->text(), QStringLiteral(" 8:"));
         QCOMPARE(clock->Label2->text(), QStringLiteral("01"));
         QCOMPARE(clock->Label3->text(), QStringLiteral(" 2 января 2002 г."));
+    }
+
+    // Built on a play, the window shows it and leaves it as it was: its money, its
+    // date, its speed checked and timed.
+    void showsThePlayItIsBuiltOnUnchanged_data()
+    {
+        QTest::addColumn<int>("money");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<QString>("moneyRow");
+        QTest::addColumn<QString>("dateRow");
+        QTest::addColumn<int>("intervalMs");
+        QTest::newRow("the fastest speed, 15.03.2010 23:59") << 31337 << 4 << "$31337" << "15.03.2010" << 5;
+        QTest::newRow("the slowest speed, in debt") << -40 << 0 << "$-40" << "15.03.2010" << 1000;
+    }
+
+    void showsThePlayItIsBuiltOnUnchanged()
+    {
+        QFETCH(int, money);
+        QFETCH(int, speed);
+        QFETCH(QString, moneyRow);
+        QFETCH(QString, dateRow);
+        QFETCH(int, intervalMs);
+        test::StartedGame game;
+        game.play.Money = money;
+        game.play.TimeSpeed = uint8_t(speed);
+        game.play.Time = {.GameYear = 10, .GameMonth = 3, .GameDay = 15, .GameHour = 23, .GameMinute = 59,
+                          .GameWeekday = 1};
+        game.play.MonitorOwned[3] = true;
+        const PlayState before = game.play;
+        frmComp window(game.catalogue, game.play, game.fakes.services);
+        window.Timer1->stop();
+        QVERIFY(game.play == before);
+        QCOMPARE(window.List5->item(1)->text(), moneyRow);
+        QCOMPARE(window.List5->item(3)->text(), dateRow);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(window.mnt[std::size_t(i)]->isChecked(), i == speed);
+        QCOMPARE(window.Timer1->interval(), intervalMs);
     }
 
     // The built-in 32 x 32 picture, even where the desktop's icon theme has a "vostal":
@@ -399,7 +426,6 @@ private slots:
         QFETCH(float, random);
         QFETCH(QString, played);
         test::StartedGame game(sounds);
-        setOpeningValues(game.play);
         // The listing's order is the system's; name the files by slot for the test.
         for (int i = 0; i < sounds; ++i)
             game.catalogue.SoundFiles[i] = "sound" + std::to_string(i) + ".wav";
@@ -529,9 +555,7 @@ private slots:
     // Yes opens the ticket modal while the clock runs on; the ticket changes nothing.
     void lotteryQuestionAnsweredYesOpensTheTicket()
     {
-        MainWindowFixture f;
-        FakeMonotonicClock clock;
-        f.window.setMonotonicClock(clock.reader());
+        MainWindowFixture f; // its fake clock stands still throughout
         f.game.fakes.messages.answers = {kMessageYes};
         f.game.fakes.random.numbers = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
         // A zero interval fires whenever the ticket's event loop is idle, so
@@ -577,13 +601,12 @@ private slots:
         QFETCH(int, entry);
         QFETCH(int, minutesPerSecond);
         MainWindowFixture f;
-        FakeMonotonicClock clock;
-        f.window.setMonotonicClock(clock.reader());
+        test::FakeClock& clock = f.game.fakes.clock;
         f.window.mnt[entry]->trigger(); // and its one minute at once
         const auto minutes = [&] { return f.game.play.Time.GameHour * 60 + f.game.play.Time.GameMinute; };
         const int start = minutes();
         for (int ms = 0; ms < 1000; ++ms) {
-            clock.advanceMs(1);
+            clock.advance(1);
             f.window.Timer1_Timer();
         }
         QCOMPARE(minutes() - start, minutesPerSecond);
@@ -593,16 +616,15 @@ private slots:
     void aLateStartOwesNoMinutes()
     {
         MainWindowFixture f;
-        FakeMonotonicClock clock;
-        f.window.setMonotonicClock(clock.reader());
+        test::FakeClock& clock = f.game.fakes.clock;
         f.window.mnt[2]->trigger(); // 08:02
-        clock.advanceMs(300);
+        clock.advance(300);
         f.window.Timer1_Timer();
         QCOMPARE(int(f.game.play.Time.GameMinute), 3);
-        clock.advanceMs(49);
+        clock.advance(49);
         f.window.Timer1_Timer();
         QCOMPARE(int(f.game.play.Time.GameMinute), 3);
-        clock.advanceMs(1);
+        clock.advance(1);
         f.window.Timer1_Timer();
         QCOMPARE(int(f.game.play.Time.GameMinute), 4);
     }

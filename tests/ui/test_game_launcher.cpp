@@ -168,8 +168,7 @@ private slots:
         QCOMPARE(QString::fromStdString(system.playerSoundFolder()), dataHome_.path() + QStringLiteral("/vostal/Media"));
 
         GameCatalogue catalogue;
-        PlayState play;
-        QVERIFY(!Main(catalogue, play, system));
+        QVERIFY(!Main(catalogue, system));
         QCOMPARE(int(catalogue.SoundCount), 2);
         QCOMPARE(QString::fromStdString(catalogue.SoundFiles[0]), QStringLiteral("sound0.wav"));
         QCOMPARE(QString::fromStdString(catalogue.SoundFiles[1]), own);
@@ -215,8 +214,7 @@ private slots:
         QCOMPARE(listed.size(), 129);
 
         GameCatalogue catalogue;
-        PlayState play;
-        QVERIFY(!Main(catalogue, play, system));
+        QVERIFY(!Main(catalogue, system));
         QCOMPARE(int(catalogue.SoundCount), 128);
         for (int i = 0; i < 128; ++i)
             QCOMPARE(QString::fromStdString(catalogue.SoundFiles[i]), listed.at(i));

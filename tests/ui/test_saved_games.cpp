@@ -326,14 +326,13 @@ private slots:
         QFETCH(int, intervalMs);
         QFETCH(int, minutesInASecond);
         SavedGamesFixture f;
-        int64_t nowNs = 0;
-        f.window.setMonotonicClock([&nowNs] { return nowNs; });
+        test::FakeClock& clock = f.game.fakes.clock;
         // A while at the opening speed first, so the pacer has a running schedule.
         for (int i = 0; i < 10; ++i) {
-            nowNs += 50'000'000;
+            clock.advance(50);
             f.window.Timer1_Timer();
         }
-        nowNs += 7'000'000;
+        clock.advance(7);
 
         writeFile(f.inHome("saved.vostal"), savedText("1", savedSpeed));
         f.files.openAnswers = {f.inHome("saved.vostal")};
@@ -354,9 +353,9 @@ private slots:
 
         // One second, the timer firing at its interval.
         const int start = minutesOf(f.game.play.Time);
-        const int64_t end = nowNs + 1'000'000'000;
-        while (nowNs + int64_t(f.window.Timer1->interval()) * 1'000'000 <= end) {
-            nowNs += int64_t(f.window.Timer1->interval()) * 1'000'000;
+        const int64_t end = clock.monotonicMs() + 1'000;
+        while (clock.monotonicMs() + f.window.Timer1->interval() <= end) {
+            clock.advance(f.window.Timer1->interval());
             f.window.Timer1_Timer();
         }
         QCOMPARE(minutesOf(f.game.play.Time) - start, minutesInASecond);

@@ -18,6 +18,7 @@
 #include "core/catalogue_reader.h"
 #include "core/game_clock.h"
 #include "core/game_state.h"
+#include "tools/goods_check/catalogue_lint.h"
 #include "ui/look/game_font.h"
 #include "ui/look/twips.h"
 #include "ui/shop/upgrade_layout.h"
@@ -53,15 +54,25 @@ std::string shortestDouble(double value)
     return buffer;
 }
 
-void dumpEntry(std::string_view section, long index, const vostal::GoodsItem& item)
+using vostal::CatalogueSection;
+using vostal::CatalogueValue;
+using vostal::goods_check::CatalogueFinding;
+
+// A value's or a section's English name, as the findings and the dump write it.
+std::string englishName(CatalogueSection section, CatalogueValue value)
 {
-    std::cout << section << '\t' << index << '\t' << item.Name << '\t' << item.Info << '\t' << item.Info2 << '\t'
-              << item.Info3 << '\t' << item.Price << '\t' << shortestDouble(item.Chance) << '\t'
-              << static_cast<int>(item.MinYear) << '\n';
+    return std::string(vostal::catalogueNames(section, value).english);
+}
+
+void dumpEntry(CatalogueSection section, long index, const vostal::GoodsItem& item)
+{
+    std::cout << vostal::catalogueNames(section).english << '\t' << index << '\t' << item.Name << '\t' << item.Info
+              << '\t' << item.Info2 << '\t' << item.Info3 << '\t' << item.Price << '\t' << shortestDouble(item.Chance)
+              << '\t' << static_cast<int>(item.MinYear) << '\n';
 }
 
 template <typename Items>
-void dumpSection(std::string_view section, const Items& items)
+void dumpSection(CatalogueSection section, const Items& items)
 {
     for (long i = Items::lower; i <= Items::upper; ++i)
         dumpEntry(section, i, items[i]);
@@ -72,14 +83,14 @@ void dump(const vostal::GameCatalogue& catalogue)
     for (long month = 1; month <= 12; ++month) {
         vostal::GoodsItem entry;
         entry.Name = catalogue.MonthNames[month];
-        dumpEntry("month", month, entry);
+        dumpEntry(CatalogueSection::Month, month, entry);
     }
-    dumpSection("monitor", catalogue.Monitors);
-    dumpSection("motherboard", catalogue.Motherboards);
-    dumpEntry("scsi", 0, catalogue.ScsiController);
-    dumpSection("processor", catalogue.Processors);
-    dumpSection("memory", catalogue.MemoryModules);
-    dumpSection("harddisk", catalogue.HardDisks);
+    dumpSection(CatalogueSection::Monitor, catalogue.Monitors);
+    dumpSection(CatalogueSection::Motherboard, catalogue.Motherboards);
+    dumpEntry(CatalogueSection::Scsi, 0, catalogue.ScsiController);
+    dumpSection(CatalogueSection::Processor, catalogue.Processors);
+    dumpSection(CatalogueSection::Memory, catalogue.MemoryModules);
+    dumpSection(CatalogueSection::HardDisk, catalogue.HardDisks);
 }
 
 // What the shop shows of each text, in pixels of the game's layout (twips at
@@ -117,10 +128,6 @@ constexpr int kLabel4Height = vostal::ui::twipsToPixels(layout::kLabel4Owned.hei
 const char* const kScsiPrefix = "У вас есть контроллер Mylex AcceleRAID: ";
 // A part dearer than the money a game starts with could never be bought.
 using vostal::kStartingMoney;
-
-using vostal::CatalogueFinding;
-using vostal::CatalogueSection;
-using vostal::CatalogueValue;
 
 // Where each entry's values stand in the file, to name the line of a finding.
 class FieldLines {
@@ -167,8 +174,8 @@ public:
             const int width = widthOf(item.Info);
             if (width > kText1TextWidth)
                 report(section, i, CatalogueValue::Info, item,
-                       "description is " + std::to_string(width) + " px wide, Text1 shows " +
-                           std::to_string(kText1TextWidth) + " px");
+                       englishName(section, CatalogueValue::Info) + " is " + std::to_string(width) +
+                           " px wide, Text1 shows " + std::to_string(kText1TextWidth) + " px");
             checkPrice(section, i, item);
         }
     }
@@ -187,7 +194,7 @@ public:
                 const int width = widthOf(*lines[n].second);
                 if (width > kText2TextWidth)
                     report(CatalogueSection::Motherboard, i, lines[n].first, board,
-                           "description line " + std::to_string(n + 1) + " is " + std::to_string(width) +
+                           englishName(CatalogueSection::Motherboard, lines[n].first) + " is " + std::to_string(width) +
                                " px wide, a line of Text2 holds " + std::to_string(kText2TextWidth) + " px");
             }
             checkPrice(CatalogueSection::Motherboard, i, board);
@@ -221,7 +228,8 @@ private:
         const int width = widthOf(item.Name);
         if (width > room)
             report(section, index, CatalogueValue::Name, item,
-                   "name is " + std::to_string(width) + " px wide, " + list + ' ' + std::to_string(room) + " px");
+                   englishName(section, CatalogueValue::Name) + " is " + std::to_string(width) + " px wide, " + list +
+                       ' ' + std::to_string(room) + " px");
     }
 
     void checkPrice(CatalogueSection section, long index, const vostal::GoodsItem& item)
@@ -229,19 +237,16 @@ private:
         ++prices_;
         if (item.Price > kStartingMoney)
             report(section, index, CatalogueValue::Price, item,
-                   "price $" + std::to_string(item.Price) + " is above the starting money $" +
-                       std::to_string(kStartingMoney));
+                   englishName(section, CatalogueValue::Price) + " $" + std::to_string(item.Price) +
+                       " is above the starting money $" + std::to_string(kStartingMoney));
     }
 
     void report(CatalogueSection section, long index, CatalogueValue value, const vostal::GoodsItem& item,
                 const std::string& what)
     {
-        const bool scsi = section == CatalogueSection::Scsi;
-        std::string where = vostal::sectionName(section);
-        if (!scsi)
-            where += ' ' + std::to_string(index);
-        where += " \"" + (scsi ? item.Info : item.Name) + '"';
-        findings_.push_back({lines_.line(section, index, value), where, what});
+        const std::string& name = section == CatalogueSection::Scsi ? item.Info : item.Name;
+        findings_.push_back(
+            {lines_.line(section, index, value), vostal::goods_check::entryName(section, index, name), what});
     }
 
     QFontMetricsF metrics_;
@@ -352,7 +357,7 @@ int main(int argc, char* argv[])
     }
     if (withDump)
         dump(catalogue);
-    std::vector<CatalogueFinding> findings = vostal::findCatalogueFaults(report);
+    std::vector<CatalogueFinding> findings = vostal::goods_check::findCatalogueFaults(report);
     const std::string lintSummary = withLint ? lint(catalogue, report, findings, argc, argv) : std::string();
     if (!findings.empty())
         return printFindings(findings);

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -288,20 +287,10 @@ void tellActiveMenuEntry(QMenu* menu)
     tellAsFocused(entries->child(int(menu->actions().indexOf(active))), menu, menu->windowTitle());
 }
 
-int64_t steadyNanoseconds()
-{
-    static QElapsedTimer sinceStart = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return sinceStart.nsecsElapsed();
-}
-
 } // namespace
 
 frmComp::frmComp(const GameCatalogue& catalogue, PlayState& play, Services& services, QWidget* parent)
-    : QMainWindow(parent), catalogue_(catalogue), play_(play), services_(services), monotonicNs_(steadyNanoseconds)
+    : QMainWindow(parent), catalogue_(catalogue), play_(play), services_(services)
 {
     static const bool barEntriesHeardAsMenus = [] {
         QAccessible::installFactory(gameMenuBarAccessible);
@@ -476,7 +465,6 @@ void frmComp::buildMenus()
         mnt[i]->setCheckable(true);
         connect(mnt[i], &QAction::triggered, this, [this, i] { onTimeSpeedChosen(i); });
     }
-    mnt[2]->setChecked(true);
     mnVel->addSeparator()->setObjectName(QStringLiteral("mn_2"));
     mnClock = addCommand(mnVel, "mnClock", "&Посмотреть на часы");
     connect(mnClock, &QAction::triggered, this, &frmComp::onClockMenu);
@@ -670,13 +658,9 @@ void frmComp::load()
 {
     tileBackground();
     Image2->setVisible(false);
-    setOpeningValues(play_);
-    // The status rows show the real money and date from the start.
-    writeMoneyRow();
-    writeDateRow();
-    clockTick();
-
-    setClockInterval(timerIntervalMs(play_.TimeSpeed));
+    // What the window shows, the speed's check mark among it, comes from the play
+    // it was handed, which building the window leaves as it was.
+    showWholeState();
     Timer1->start();
 
     setFixedSize(surface_->size());
@@ -697,23 +681,16 @@ void frmComp::tileBackground()
 // measured against the old one. A stopped timer stays stopped.
 void frmComp::setClockInterval(int intervalMs)
 {
-    pacer_.restart(intervalMs, monotonicNs_());
+    pacer_.restart(intervalMs, services_.clock.monotonicNs());
     if (Timer1->isActive())
         Timer1->start(intervalMs);
     else
         Timer1->setInterval(intervalMs);
 }
 
-// A new clock starts a new schedule: readings of two clocks don't compare.
-void frmComp::setMonotonicClock(MonotonicClock clock)
-{
-    monotonicNs_ = std::move(clock);
-    pacer_.restart(Timer1->interval(), monotonicNs_());
-}
-
 void frmComp::Timer1_Timer()
 {
-    const int due = pacer_.ticksDue(monotonicNs_());
+    const int due = pacer_.ticksDue(services_.clock.monotonicNs());
     for (int i = 0; i < due; ++i)
         clockTick();
     if (due > 0)

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 class QAction;
@@ -38,14 +37,11 @@ public:
     frmComp(const GameCatalogue& catalogue, PlayState& play, Services& services, QWidget* parent = nullptr);
     ~frmComp() override;
 
-    // The Timer event of Timer1: runs the game minutes the pacer says are due.
+    // The Timer event of Timer1: runs the game minutes the pacer says are due by
+    // services.clock, which tests and benchmarks move instead of waiting.
     void Timer1_Timer();
     // One game minute; Timer1_Timer and a few handlers run it.
     void clockTick();
-    // Where the pacer reads the time, in nanoseconds of a monotonic clock.
-    // Tests and benchmarks drive game time through it instead of waiting.
-    using MonotonicClock = std::function<int64_t()>;
-    void setMonotonicClock(MonotonicClock clock);
     // Rewrites the money row; the shop calls it after a trade.
     void writeMoneyRow();
     // The clock window, loaded hidden with the current time when it is not loaded.
@@ -120,7 +116,6 @@ private:
     PlayState& play_;
     Services& services_;
     TickPacer pacer_;
-    MonotonicClock monotonicNs_;
     QPointer<frmClock> clock_;
     SavedGames* saves_ = nullptr;
     std::optional<int> exitStatus_;

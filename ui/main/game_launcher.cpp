@@ -1,5 +1,6 @@
 #include "game_launcher.h"
 
+#include "core/game_clock.h"
 #include "core/startup.h"
 #include "ui/main/frmComp.h"
 #include "ui/saves/saved_games.h"
@@ -15,7 +16,10 @@
 
 namespace vostal::ui {
 
-GameLauncher::GameLauncher(SystemAccess& system, Services& services) : system_(system), services_(services) {}
+GameLauncher::GameLauncher(SystemAccess& system, Services& services)
+    : play_(openingPlay()), system_(system), services_(services)
+{
+}
 
 GameLauncher::~GameLauncher() = default;
 
@@ -34,7 +38,7 @@ bool GameLauncher::start(const QByteArray& savedGame)
         else
             QCoreApplication::exit(1);
     });
-    if (const auto error = Main(catalogue_, play_, system_)) {
+    if (const auto error = Main(catalogue_, system_)) {
         services_.messages.show(nullptr, QString::fromStdString(error->message()), QString(), MessageButtons::Ok,
                                 MessageIcon::Critical);
         return false;

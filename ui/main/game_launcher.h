@@ -14,9 +14,9 @@ namespace vostal::ui {
 class frmComp;
 class QuitOnSignals;
 
-// Start-up as the player sees it: fill the catalogue and the first play, then
-// either show the main window or, when the catalogue cannot be read, only the
-// message why. The launcher holds both for the game's life; once start-up has
+// Start-up as the player sees it: fill the catalogue, then either show the main
+// window on it and the opening play or, when the catalogue cannot be read, only
+// the message why. The launcher holds both for the game's life; once start-up has
 // filled the catalogue, everything reaches it as const.
 class GameLauncher {
 public:

@@ -4,11 +4,11 @@
 
 namespace vostal::ui {
 
-int64_t SystemClock::monotonicMs()
+int64_t SystemClock::monotonicNs()
 {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 LocalTime SystemClock::localTime()

@@ -1,18 +1,21 @@
 #pragma once
 
-#include "core/autosave_rules.h"
+#include "core/local_time.h"
 
 #include <cstdint>
 
 namespace vostal::ui {
 
-// The real time the autosave is timed and named by, so tests set the time
-// instead of waiting for it.
+// The game's one source of real time: the game clock's pacer and the autosave
+// read it, and the autosave names its files by it, so tests set the time
+// instead of waiting for it, and move one clock for both.
 class Clock {
 public:
     virtual ~Clock() = default;
-    // Milliseconds of a clock that never goes back.
-    virtual int64_t monotonicMs() = 0;
+    // Nanoseconds of a clock that never goes back: the pacer counts its ticks by it.
+    virtual int64_t monotonicNs() = 0;
+    // The same clock in milliseconds, as the autosave counts its interval.
+    int64_t monotonicMs() { return monotonicNs() / 1'000'000; }
     // The wall clock, in the player's time zone.
     virtual LocalTime localTime() = 0;
     // The wall clock as file times are kept: nanoseconds since the epoch.
@@ -21,7 +24,7 @@ public:
 
 class SystemClock final : public Clock {
 public:
-    int64_t monotonicMs() override;
+    int64_t monotonicNs() override;
     LocalTime localTime() override;
     int64_t wallClockNs() override;
 };

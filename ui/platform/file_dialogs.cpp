@@ -1,6 +1,7 @@
 #include "ui/platform/file_dialogs.h"
 
 #include "core/autosave_rules.h"
+#include "core/saved_game.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +22,8 @@ namespace vostal::ui {
 
 namespace {
 
-const QString kExtension = QStringLiteral("vostal");
+// The saves' extension without its dot, as the dialog adds it.
+const QString kExtension = QString::fromUtf8(kSavedGameExtension.substr(1));
 
 // Room the dialog opens with: its places pane, the columns' longest Russian
 // texts (sizes as "120,6 КиБ", whole dates, the type of a saved game) and a
@@ -132,7 +134,7 @@ QString QtFileDialogs::askOpenPath(QWidget* parent, const QString& folder)
 
 QString savedGameFilter()
 {
-    return QStringLiteral("Сохранённые игры (*.vostal)");
+    return QStringLiteral("Сохранённые игры (*.%1)").arg(kExtension);
 }
 
 QString withSavedGameExtension(const QString& path)

@@ -6,11 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
 #include <fnmatch.h>
-#endif
 
 #include <filesystem>
 #include <system_error>
@@ -44,25 +40,13 @@ std::string QtSystemAccess::programFolder() const
 
 std::string QtSystemAccess::systemFolder() const
 {
-#ifdef Q_OS_WIN
-    wchar_t buffer[MAX_PATH + 1] = {};
-    const UINT length = GetWindowsDirectoryW(buffer, MAX_PATH);
-    if (length == 0 || length > MAX_PATH)
-        return {};
-    return QString::fromWCharArray(buffer, static_cast<int>(length)).toStdString();
-#else
-    // Elsewhere the sounds the game ships in its own Media/ are the system sounds.
+    // The sounds the game ships in its own Media/ are the system sounds.
     return programFolder();
-#endif
 }
 
 std::string QtSystemAccess::playerSoundFolder() const
 {
-#ifdef Q_OS_WIN
-    return {};
-#else
     return playerMediaFolder(qgetenv("XDG_DATA_HOME").toStdString(), QFile::encodeName(QDir::homePath()).toStdString());
-#endif
 }
 
 QString QtSystemAccess::soundFolder() const
@@ -86,15 +70,6 @@ std::string QtSystemAccess::firstMatch(const std::string& pattern)
 {
     matches_.clear();
     nextIndex_ = 0;
-#ifdef Q_OS_WIN
-    const QFileInfo info(QDir::fromNativeSeparators(QString::fromStdString(pattern)));
-    QDir folder(info.path());
-    folder.setNameFilters({info.fileName()});
-    folder.setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    folder.setSorting(QDir::Unsorted);
-    for (const QString& name : folder.entryList())
-        matches_.push_back(name.toStdString());
-#else
     // Read as bytes, not through QString: a name that is not valid UTF-8 (one
     // unpacked from an old Windows archive) would come back as another name.
     const std::size_t slash = pattern.find_last_of('/');
@@ -112,7 +87,6 @@ std::string QtSystemAccess::firstMatch(const std::string& pattern)
             continue;
         matches_.push_back(name);
     }
-#endif
     return nextMatch();
 }
 

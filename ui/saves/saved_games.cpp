@@ -1,6 +1,7 @@
 #include "ui/saves/saved_games.h"
 
 #include "core/failure_reasons.h"
+#include "core/game_clock.h"
 #include "ui/saves/autosave_writer.h"
 #include "ui/platform/file_dialogs.h"
 
@@ -122,7 +123,7 @@ void SavedGames::askNewGame()
     if (answer != kMessageYes)
         return;
     closeSession();
-    play_ = newGame();
+    play_ = openingPlay();
     currentFile_.clear();
     openedHold_ = FileHold();
     kept_ = play_;
@@ -229,7 +230,8 @@ bool SavedGames::saveNative(const QByteArray& path)
     const std::string text = writeSavedGame(game, catalogue_);
     QString reason;
     if (text.size() > kSavedGameMaxBytes)
-        reason = QStringLiteral("сохранение вышло больше 64 КиБ: в каталоге товаров слишком длинные названия");
+        reason = QStringLiteral("сохранение вышло больше %1: в каталоге товаров слишком длинные названия")
+                     .arg(QString::fromStdString(savedGameMaxSizeText()));
     else if (const int error = services_.disk.write(path, QByteArray::fromStdString(text), true))
         reason = failureText(error);
     if (reason.isEmpty()) {

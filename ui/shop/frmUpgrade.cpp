@@ -309,7 +309,7 @@ void frmUpgrade::buildWindow()
     buildMotherboardPage(0);
     buildMotherboardPage(1);
     buildFixedPaths();
-    for (int tab = 4; tab <= 10; ++tab)
+    for (int tab = ProcessorPage; tab <= CdDrivePage; ++tab)
         Upgrade[tab]->hide();
     orderTabStops();
 
@@ -356,7 +356,7 @@ void frmUpgrade::buildComponentPage(int k)
 // with the fixed paths.
 void frmUpgrade::buildScsiBox()
 {
-    QWidget* page = Upgrade[2];
+    QWidget* page = Upgrade[CasePage];
     Frame1 = new QGroupBox(QString::fromUtf8(layout::kFrame1Caption), page);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(layout::kFrame1.pixels());
@@ -386,7 +386,7 @@ void frmUpgrade::buildScsiBox()
 
 void frmUpgrade::buildMotherboardPage(int index)
 {
-    const int tab = index == 0 ? 3 : 12;
+    const int tab = index == 0 ? MotherboardPage : AudioSystemPage;
     QWidget* page = Upgrade[tab];
     Label3[index] = makeSizedLabel(page, indexed("Label3", index), QString(), layout::kLabel3);
     List4[index] = makeList(page, indexed("List4", index), layout::kList4);
@@ -431,11 +431,12 @@ void frmUpgrade::orderTabStops()
 // microphone page's List5(1) stays empty.
 void frmUpgrade::buildFixedPaths()
 {
-    List1 = makeList(Upgrade[2], QStringLiteral("List1"), layout::kList1);
-    List1->setAccessibleName(pageName(2));
+    List1 = makeList(Upgrade[CasePage], QStringLiteral("List1"), layout::kList1);
+    List1->setAccessibleName(pageName(CasePage));
     for (int i = 0; i < 2; ++i) {
-        List5[i] = makeList(Upgrade[i == 0 ? 11 : 13], indexed("List5", i), layout::kList5);
-        List5[i]->setAccessibleName(pageName(i == 0 ? 11 : 13));
+        const int tab = i == 0 ? InputDevicesPage : MicrophonePage;
+        List5[i] = makeList(Upgrade[tab], indexed("List5", i), layout::kList5);
+        List5[i]->setAccessibleName(pageName(tab));
     }
     const auto span = [](auto& buttons) { return std::span<QPushButton*>(buttons.begin(), buttons.end()); };
     paths_ = {{
@@ -446,12 +447,12 @@ void frmUpgrade::buildFixedPaths()
     }};
     for (int path = 0; path < int(paths_.size()); ++path)
         buildPathButtons(path);
-    stack(Upgrade[2], layout::kPage2Stacking);
-    stack(Upgrade[11], layout::kPage11Stacking);
-    stack(Upgrade[13], layout::kPage13Stacking);
+    stack(Upgrade[CasePage], layout::kPage2Stacking);
+    stack(Upgrade[InputDevicesPage], layout::kPage11Stacking);
+    stack(Upgrade[MicrophonePage], layout::kPage13Stacking);
     // Nothing changes on the microphone page, so the buttons beneath the seen
     // ones stay beneath for good.
-    hideCoveredButtons(Upgrade[13]);
+    hideCoveredButtons(Upgrade[MicrophonePage]);
 }
 
 // A path's buttons at their shared place: its own on its page, the idle

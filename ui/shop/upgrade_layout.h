@@ -19,7 +19,7 @@ inline constexpr TwipsPlace kTabStrip{120, 120, 5775, 4215};
 // The pages begin this far below the strip's top; the headers fill that band.
 inline constexpr int kTabBand = 960;
 inline constexpr TwipsPlace kPage{240, 1080, 5535, 3135};
-inline constexpr int kTabs = 13;
+inline constexpr int kTabs = kShopPageCount;
 extern const std::array<const char*, kTabs> kTabCaptions;
 
 // The eight component pages, one per shop category k (core/shop_rules.h says
@@ -35,7 +35,7 @@ inline constexpr TwipsPlace kText1{120, 2040, 5295, 285};
 inline constexpr TwipsPlace kCommand3{120, 2520, 1815, 375};
 inline constexpr TwipsPlace kCommand4{3600, 2520, 1815, 375};
 
-// Page 2: case, floppy drive and the SCSI controller.
+// The case page: case, floppy drive and the SCSI controller.
 inline constexpr TwipsPlace kFrame1{120, 1200, 5295, 1815};
 inline constexpr TwipsPlace kCommand8{240, 360, 3375, 375};
 inline constexpr TwipsPlace kImage1{3840, 240, 1350, 1440};
@@ -49,13 +49,15 @@ inline constexpr std::array<const char*, 9> kPage2Stacking = {
 };
 inline constexpr std::array<const char*, 4> kFrame1Stacking = {"Command8", "Image1", "Label4(1)", "Label4(0)"};
 
-// Pages 3 and 12: the motherboard controls, element 0 and its idle copy 1.
+// The motherboard page and the audio system page: the motherboard controls,
+// element 0 and its idle copy 1.
 inline constexpr TwipsPlace kLabel3{120, 0, 4770, 195};
 inline constexpr TwipsPlace kList4{120, 240, 2295, 2205};
 inline constexpr TwipsPlace kCommand5{120, 2640, 2295, 375};
 inline constexpr TwipsPlace kText2{2640, 240, 2775, 1095};
 
-// Pages 11 and 13: keyboard, mouse, and the microphone page's copies.
+// The input devices' page and the microphone page: keyboard, mouse, and the
+// microphone page's copies.
 inline constexpr TwipsPlace kList5{2400, 1200, 3015, 1815};
 inline constexpr std::array<const char*, 8> kPage11Stacking = {
     "Command7(0)", "Command7(1)", "Command7(2)", "Command6(0)", "Command6(1)", "Command7(3)", "Command6(2)", "List5(0)",
@@ -71,11 +73,11 @@ struct PathButtons {
     int tab;
     TwipsPlace place;
 };
-inline constexpr PathButtons kCommand1{"Command1", 2, {120, 120, 3135, 375}}; // case
-inline constexpr PathButtons kCommand2{"Command2", 2, {120, 600, 3135, 375}}; // floppy drive
-inline constexpr PathButtons kCommand6{"Command6", 11, {120, 120, 5295, 375}}; // keyboard
-inline constexpr PathButtons kCommand7{"Command7", 11, {120, 600, 5295, 375}}; // mouse
-inline constexpr int kIdleCopiesTab = 13;
+inline constexpr PathButtons kCommand1{"Command1", CasePage, {120, 120, 3135, 375}};         // case
+inline constexpr PathButtons kCommand2{"Command2", CasePage, {120, 600, 3135, 375}};         // floppy drive
+inline constexpr PathButtons kCommand6{"Command6", InputDevicesPage, {120, 120, 5295, 375}}; // keyboard
+inline constexpr PathButtons kCommand7{"Command7", InputDevicesPage, {120, 600, 5295, 375}}; // mouse
+inline constexpr int kIdleCopiesTab = MicrophonePage;
 
 // Design captions.
 inline constexpr const char* kBuyCaption = "Купить за $0";

@@ -1,14 +1,15 @@
-#include "app/display.h"
-#include "ui/main/game_launcher.h"
-#include "ui/platform/application.h"
-#include "ui/platform/quit_signals.h"
+#include "app/game_module.h"
+#include "ui/platform/quit_signal_set.h"
 
-#include <QApplication>
-#include <QByteArray>
+#include <dlfcn.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <optional>
+
+// No Qt here, nor anything that would bring it: the game lives in its module (see
+// app/game_module.h), loaded once the quit signals are held.
 
 namespace {
 
@@ -32,7 +33,7 @@ const char* savedGameArgument(int argc, char* argv[])
     return nullptr;
 }
 
-// The options are answered before QApplication exists, so they work with no display.
+// The options are answered before the game is loaded, so they work with no display.
 // Returns the exit code, or -1 to start the game.
 int answerOptions(int argc, char* argv[])
 {
@@ -57,26 +58,54 @@ int answerOptions(int argc, char* argv[])
     return 2;
 }
 
+// The game's module: where an installed program keeps its modules, else beside the
+// program, as in a build tree. False when the program's own path cannot be read.
+bool findGameModule(char* path, std::size_t size)
+{
+    char program[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0)
+        return false;
+    program[length] = '\0';
+    char* slash = std::strrchr(program, '/');
+    if (!slash)
+        return false;
+    *slash = '\0';
+    const char* relative = VOSTAL_MODULE_DIR_FROM_BINARY;
+    if (relative[0] != '\0') {
+        const int written = std::snprintf(path, size, "%s/%s/%s", program, relative, VOSTAL_GAME_MODULE);
+        if (written > 0 && std::size_t(written) < size && ::access(path, F_OK) == 0)
+            return true;
+    }
+    const int written = std::snprintf(path, size, "%s/%s", program, VOSTAL_GAME_MODULE);
+    return written > 0 && std::size_t(written) < size;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     if (const int code = answerOptions(argc, argv); code >= 0)
         return code;
-    // From here on, SIGTERM, SIGHUP and SIGINT end the game as its close box does.
-    vostal::ui::catchQuitSignals();
-    if (!vostal::app::chooseDisplay())
+    // Loading Qt and the libraries under it takes most of a start. A logout or a
+    // Ctrl+C in that time waits, held, and ends the game as its close box does once
+    // the game has set its handlers, instead of killing it (status 143).
+    vostal::ui::holdQuitSignals();
+
+    char module[PATH_MAX + 64];
+    if (!findGameModule(module, sizeof module)) {
+        std::fputs("vostal: не удаётся узнать папку программы (/proc/self/exe)\n", stderr);
         return 1;
-
-    // The name's own bytes, taken before Qt reads the arguments: one that is not
-    // valid UTF-8 would not survive a QString.
-    const char* named = savedGameArgument(argc, argv);
-    const QByteArray savedGame = named ? QByteArray(named) : QByteArray();
-
-    std::optional<vostal::app::DisplayFailureGuard> guard(std::in_place);
-    QApplication app(argc, argv);
-    guard.reset();
-    vostal::app::explainLostDisplay();
-    vostal::ui::setUpApplication(app);
-    return vostal::ui::runGame(QCoreApplication::applicationDirPath(), savedGame);
+    }
+    void* game = ::dlopen(module, RTLD_NOW | RTLD_LOCAL);
+    if (!game) {
+        std::fprintf(stderr, "vostal: не удаётся загрузить игру: %s\n", ::dlerror());
+        return 1;
+    }
+    const auto play = reinterpret_cast<vostal::app::PlayFunction>(::dlsym(game, vostal::app::kPlayFunction));
+    if (!play) {
+        std::fprintf(stderr, "vostal: в %s нет функции %s\n", module, vostal::app::kPlayFunction);
+        return 1;
+    }
+    return play(argc, argv, savedGameArgument(argc, argv));
 }

@@ -49,6 +49,12 @@ readelf -dW "$prefix/$sound_module" | grep -q 'NEEDED.*libpulse-simple' ||
     fail "$sound_module does not link libpulse-simple"
 ! readelf -dW "$prefix/$bindir/vostal" | grep -q 'NEEDED.*libpulse' ||
     fail "$bindir/vostal links libpulse itself: it would map it at every start"
+# The game itself, which the program opens once it holds the quit signals: the
+# program links no Qt, or a signal while Qt loads would kill it.
+[ -f "$prefix/$(dirname "$sound_module")/libvostal-game.so" ] ||
+    fail "$(dirname "$sound_module")/libvostal-game.so is not installed"
+! readelf -dW "$prefix/$bindir/vostal" | grep -q 'NEEDED.*libQt' ||
+    fail "$bindir/vostal links Qt itself: a signal while Qt loads would kill it"
 for sound in "$source_dir"/data/Media/*.wav; do
     name=$(basename "$sound")
     cmp -s "$sound" "$prefix/$gamedata/Media/$name" || fail "$gamedata/Media/$name is missing or differs"

@@ -262,8 +262,8 @@ build_all() {
   BUILD_LABEL="the game, its tools, tests and benchmarks" build
 }
 
-# Only what the game needs to run: the program, its sound module, the catalogue, pictures
-# and sounds (the module and the data are the game's dependencies).
+# Only what the game needs to run: the program, the game's module, its sound module, the
+# catalogue, pictures and sounds (the modules and the data are the program's dependencies).
 build_game() {
   BUILD_LABEL="the game" BUILD_HINT="the first build takes a few minutes on 2 cores" build vostal
 }

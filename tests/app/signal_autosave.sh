@@ -105,8 +105,9 @@ run INT "$saves" "$(printf '\317\360\350\342\345\362').vostal"
 XDG_DATA_HOME=relative run TERM "$HOME/.local/share/vostal/saves" evening.vostal
 [ ! -e "$tmp/games/relative" ] || fail "a relative XDG_DATA_HOME was taken from the current folder"
 
-# SIGTERM as soon as the game catches it, first thing in main, before the display
-# is opened or the window made: the game ends as it says, status 0, not killed (143).
+# SIGTERM as soon as the game catches it, first thing once its module is loaded,
+# before the display is opened or the window made (while the module loads, see
+# signal_at_load.sh): the game ends as it says, status 0, not killed (143).
 # The moment is read from the process's caught signals, not guessed from a delay.
 catches_term() {
     mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null) || return 1

@@ -1,5 +1,7 @@
 #include "ui/platform/quit_signals.h"
 
+#include "ui/platform/quit_signal_set.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -12,8 +14,6 @@
 namespace vostal::ui {
 
 namespace {
-
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // The one thing a handler may reach: the socket's writing end.
 volatile sig_atomic_t signalSocket = -1;
@@ -34,20 +34,24 @@ int caughtSockets[2] = {-1, -1};
 
 void catchQuitSignals()
 {
-    if (caughtSockets[0] >= 0)
-        return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, caughtSockets) != 0) {
-        std::fputs("vostal: нет сокета для сигналов; SIGTERM закроет игру без сохранения\n", stderr);
-        caughtSockets[0] = caughtSockets[1] = -1;
-        return;
+    if (caughtSockets[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, caughtSockets) == 0) {
+            signalSocket = caughtSockets[0];
+            struct sigaction action {};
+            action.sa_handler = writeSignalNumber;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESTART;
+            for (const int number : kQuitSignals)
+                ::sigaction(number, &action, nullptr);
+        } else {
+            std::fputs("vostal: нет сокета для сигналов; SIGTERM закроет игру без сохранения\n", stderr);
+            caughtSockets[0] = caughtSockets[1] = -1;
+        }
     }
-    signalSocket = caughtSockets[0];
-    struct sigaction action {};
-    action.sa_handler = writeSignalNumber;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int number : kSignals)
-        ::sigaction(number, &action, nullptr);
+    // The program held them while the libraries loaded (holdQuitSignals): one that
+    // came then is delivered now, to the handler, or without one as before.
+    const sigset_t held = quitSignalSet();
+    ::pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
 }
 
 QuitOnSignals::QuitOnSignals(std::function<void()> onSignal, QObject* parent)

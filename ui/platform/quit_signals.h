@@ -28,8 +28,9 @@ private:
     QSocketNotifier* notifier_ = nullptr;
 };
 
-// Sets the handlers at once, before the window exists: a signal from the first
-// instant of a start waits in the socket until QuitOnSignals reads it, and the
+// Sets the handlers at once, before the window exists, then lets through the
+// signals the program held while it loaded the game (holdQuitSignals): a signal
+// from the start on waits in the socket until QuitOnSignals reads it, and the
 // game ends as it says (status 0), not killed with 143. QuitOnSignals calls it
 // when it was not called.
 void catchQuitSignals();

@@ -2,7 +2,7 @@
 
 // The game itself, in the module libvostal-game.so: Qt, the display, the windows.
 // The program `vostal` links none of it, so that it holds SIGTERM, SIGHUP and
-// SIGINT (see ui/services/quit_signal_set.h) before the loader maps Qt and the
+// SIGINT (see ui/platform/quit_signal_set.h) before the loader maps Qt and the
 // libraries under it, which takes most of a start before the game's own code runs.
 
 namespace vostal::app {

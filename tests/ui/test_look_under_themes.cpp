@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
@@ -179,7 +180,12 @@ void writeSave(const QString& path, const QDateTime& written)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("vostal\n");
+    // Written out first: a write still in QFile's buffer would land at the close and
+    // give the file the time of the close.
+    QVERIFY(file.flush());
     QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(QFileInfo(path).lastModified().toUTC(), written);
 }
 
 // Every window is pictured active, in the reference as under a theme: an

@@ -93,7 +93,7 @@ struct Play {
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
-    QString saves() const { return fakes.files.savesFolder(); }
+    QString saves() const { return fakes.disk.savesFolder(); }
     QString inSaves(const QString& name) const { return QDir(saves()).filePath(name); }
     QStringList autosaves() const { return QDir(saves()).entryList({"autosave *.vostal"}, QDir::Files, QDir::Name); }
     QStringList everything() const
@@ -834,7 +834,7 @@ private slots:
     void staleTemporariesGoAtTheNextStart()
     {
         test::StartedGame game;
-        const QString saves = game.fakes.files.savesFolder();
+        const QString saves = game.fakes.disk.savesFolder();
         const QDateTime now = QDateTime::fromString("2026-12-16T21:05:00Z", Qt::ISODate);
         QDir().mkpath(saves);
         const QStringList names{".vostal.Ab12Cd", ".vostal.Fresh1", ".vostal.Held12", ".vostal.Ab12Cd.x",

@@ -50,7 +50,7 @@ void SavedGames::startFirstSession()
 // What a write killed halfway left behind; the folder is not made for this.
 void SavedGames::removeStaleTemporaries()
 {
-    const QByteArray folder = QFile::encodeName(services_.files.savesFolder());
+    const QByteArray folder = QFile::encodeName(services_.disk.savesFolder());
     std::vector<FolderFile> files;
     if (services_.disk.list(folder, files) != 0)
         return;
@@ -87,7 +87,7 @@ QString SavedGames::currentFile() const
 
 QString SavedGames::savesFolder()
 {
-    const QString folder = services_.files.savesFolder();
+    const QString folder = services_.disk.savesFolder();
     if (const int error = services_.disk.makeFolder(QFile::encodeName(folder)))
         showFailure(QStringLiteral("Не удаётся создать папку для сохранённых игр:\n%1\n\nПричина: %2.")
                         .arg(QDir::toNativeSeparators(folder), failureText(error)));
@@ -199,8 +199,7 @@ bool SavedGames::load(const QString& path)
 
 bool SavedGames::loadNative(const QByteArray& path)
 {
-    const SavedGameFile file = services_.disk.read(path, qsizetype(kSavedGameMaxBytes));
-    const auto result = readSavedGameFile(file, QFile::decodeName(path).toStdString(), catalogue_);
+    const auto result = readSavedGameAt(services_.disk, path, catalogue_);
     if (const auto* error = std::get_if<SavedGameError>(&result)) {
         showFailure(QString::fromStdString(error->message()));
         return false;
@@ -270,7 +269,7 @@ void SavedGames::writeAutosave(int64_t nowMs)
         sessionNamed_ = true;
     }
     writer_->submit(
-        {session_, QFile::encodeName(services_.files.savesFolder()), sessionStarted_, QByteArray::fromStdString(text)});
+        {session_, QFile::encodeName(services_.disk.savesFolder()), sessionStarted_, QByteArray::fromStdString(text)});
 }
 
 void SavedGames::finishWrites()

@@ -12,6 +12,7 @@
 #include "core/shop_rules.h"
 #include "support/clicks.h"
 #include "ui/main/frmComp.h"
+#include "ui/saves/save_commands.h"
 #include "ui/platform/services.h"
 #include "ui/widgets/tab_strip.h"
 #include "ui/shop/frmUpgrade.h"
@@ -165,9 +166,9 @@ private:
         const PlayState before = state_;
         const QStringList shownBefore = shownByMainWindow();
         const QString path = saves_.filePath(QStringLiteral("play.vostal"));
-        if (!window_.saveGame(path))
+        if (!window_.saveCommands().save(path))
             return "the save failed";
-        if (!window_.loadGame(path))
+        if (!window_.saveCommands().load(path))
             return "loading what was just saved was refused";
         ++counts_.saveLoads;
         if (!(play() == before))

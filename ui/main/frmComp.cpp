@@ -3,8 +3,9 @@
 #include "core/game_clock.h"
 #include "core/saved_game.h"
 #include "ui/lottery/frmLoto.h"
-#include "ui/saves/saved_games.h"
 #include "ui/platform/application.h"
+#include "ui/saves/autosave_session.h"
+#include "ui/saves/save_commands.h"
 #include "ui/widgets/controls.h"
 #include "ui/look/look.h"
 #include "ui/reader/reader.h"
@@ -317,13 +318,14 @@ frmComp::frmComp(const GameCatalogue& catalogue, PlayState& play, Services& serv
     setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    saves_ = new SavedGames(catalogue_, play_, services_, this);
-    connect(saves_, &SavedGames::gameReplaced, this, &frmComp::showWholeState);
+    autosave_ = new AutosaveSession(catalogue_, play_, services_, this);
+    saveCommands_ = new SaveCommands(catalogue_, play_, services_, *autosave_, this);
+    connect(saveCommands_, &SaveCommands::gameReplaced, this, &frmComp::showWholeState);
     buildControls();
     buildMenus();
     fillLists();
     load();
-    saves_->startFirstSession();
+    saveCommands_->startFirstSession();
 }
 
 frmComp::~frmComp() = default;
@@ -458,10 +460,10 @@ void frmComp::buildMenus()
     mnLoad = addCommand(mnGame, "mnLoad", "&Загрузить", QKeySequence(Qt::Key_F6));
     mnGame->addSeparator()->setObjectName(QStringLiteral("mn_1"));
     mnExit = addCommand(mnGame, "mnExit", "&Выход");
-    connect(mnNew, &QAction::triggered, saves_, &SavedGames::askNewGame);
-    connect(mnSave, &QAction::triggered, saves_, &SavedGames::askSave);
-    connect(mnSaveAs, &QAction::triggered, saves_, &SavedGames::askSaveAs);
-    connect(mnLoad, &QAction::triggered, saves_, &SavedGames::askLoad);
+    connect(mnNew, &QAction::triggered, saveCommands_, &SaveCommands::askNewGame);
+    connect(mnSave, &QAction::triggered, saveCommands_, &SaveCommands::askSave);
+    connect(mnSaveAs, &QAction::triggered, saveCommands_, &SaveCommands::askSaveAs);
+    connect(mnLoad, &QAction::triggered, saveCommands_, &SaveCommands::askLoad);
     connect(mnExit, &QAction::triggered, this, &frmComp::endProgram);
     // A shortcut of an action seen only in a hidden menu bar does not fire; held
     // by the window too, F2, F5 and F6 work whenever the window is active, and
@@ -717,7 +719,7 @@ void frmComp::Timer1_Timer()
     for (int i = 0; i < due; ++i)
         clockTick();
     if (due > 0)
-        saves_->afterTick();
+        autosave_->afterTick();
 }
 
 // The clock window is built when first shown, filled from the game state then,
@@ -817,7 +819,7 @@ void frmComp::onTimeSpeedChosen(int index)
     mnt[static_cast<std::size_t>(index)]->setChecked(true);
     setClockInterval(timerIntervalMs(play_.TimeSpeed));
     clockTick();
-    saves_->afterPlayerChange();
+    autosave_->afterPlayerChange();
 }
 
 void frmComp::onLotteryClick()
@@ -844,7 +846,7 @@ void frmComp::onUpgradeClick()
 void frmComp::onShopTrade()
 {
     writeMoneyRow();
-    saves_->afterPlayerChange();
+    autosave_->afterPlayerChange();
 }
 
 void frmComp::onClockMenu()
@@ -855,21 +857,6 @@ void frmComp::onClockMenu()
     markFocusIfOpenedByKey(&clock);
     clock.raise();
     clock.takeFocus();
-}
-
-bool frmComp::loadGame(const QString& path)
-{
-    return saves_->load(path);
-}
-
-bool frmComp::saveGame(const QString& path)
-{
-    return saves_->save(path);
-}
-
-QString frmComp::currentFile() const
-{
-    return saves_->currentFile();
 }
 
 void frmComp::showWholeState()
@@ -898,7 +885,7 @@ void frmComp::endWithoutQuestion()
     if (askingAtEnd_) {
         // The close box's question is open, and Qt runs no second close meanwhile:
         // the ending goes on from here, and the question's event loop ends with the program's.
-        saves_->tellLossOnStandardError();
+        autosave_->tellLossOnStandardError();
         exitStatus_ = 1;
         QCoreApplication::exit(*exitStatus_);
         return;
@@ -911,23 +898,23 @@ void frmComp::endWithoutQuestion()
 // When it cannot be written, the close box and "Выход" ask what to do with it.
 void frmComp::closeEvent(QCloseEvent* event)
 {
-    bool kept = saves_->atExit();
+    bool kept = autosave_->atExit();
     if (!kept && askAtEnd_) {
         askingAtEnd_ = true;
-        const SavedGames::ExitChoice choice = saves_->askBeforeLosingPlay();
+        const SaveCommands::ExitChoice choice = saveCommands_->askBeforeLosingPlay();
         askingAtEnd_ = false;
         if (exitStatus_) {
             event->accept();
             return;
         }
-        if (choice == SavedGames::ExitChoice::Cancel) {
+        if (choice == SaveCommands::ExitChoice::Cancel) {
             event->ignore();
             return;
         }
-        kept = choice == SavedGames::ExitChoice::SavedElsewhere;
+        kept = choice == SaveCommands::ExitChoice::SavedElsewhere;
     }
     if (!kept)
-        saves_->tellLossOnStandardError();
+        autosave_->tellLossOnStandardError();
     if (clock_)
         clock_->close();
     event->accept();

@@ -22,8 +22,9 @@ class QTimer;
 
 namespace vostal::ui {
 
+class AutosaveSession;
 class GraphicalButton;
-class SavedGames;
+class SaveCommands;
 class WindowSurface;
 class PictureBox;
 
@@ -67,15 +68,10 @@ public:
     // Shows the whole game state again, as after a load or a new game: the
     // status rows, the clock window's texts, the speed's check mark and the timer.
     void showWholeState();
-    // Saving, loading and the autosave; the window's commands only ask it.
-    SavedGames& savedGames() { return *saves_; }
-    // Replaces the running game with the saved one; when the file is refused,
-    // shows why and leaves the running game as it was.
-    bool loadGame(const QString& path);
-    // Writes the running game to path; on failure shows the path and the reason.
-    bool saveGame(const QString& path);
-    // The file "Сохранить" writes to: the last one saved or loaded, if any.
-    QString currentFile() const;
+    // Saving and loading, which the game menu's commands only ask.
+    SaveCommands& saveCommands() { return *saveCommands_; }
+    // The autosave of the running game.
+    AutosaveSession& autosave() { return *autosave_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -122,7 +118,8 @@ private:
     TickPacer pacer_;
     MonotonicClock monotonicNs_;
     QPointer<frmClock> clock_;
-    SavedGames* saves_ = nullptr;
+    AutosaveSession* autosave_ = nullptr;
+    SaveCommands* saveCommands_ = nullptr;
     std::optional<int> exitStatus_;
     bool askAtEnd_ = true;
     bool askingAtEnd_ = false;

@@ -722,9 +722,9 @@ void frmComp::Timer1_Timer()
         autosave_->afterTick();
 }
 
-// The clock window is built when first shown, filled from the game state then,
-// so a tick writes its labels only once it exists: start-up skips building it
-// (and its large font), and the fast speeds skip writing texts no one sees.
+// The clock window is built when first shown, and shows the game's time from
+// then on, so start-up skips building it (and its large font), and the fast
+// speeds skip writing texts no one sees.
 void frmComp::clockTick()
 {
     const TickRolls rolls = advanceGameMinute(play_.Time);
@@ -732,15 +732,8 @@ void frmComp::clockTick()
         writeMoneyRow();
         writeDateRow();
     }
-    if (!clock_)
-        return;
-    if (rolls.dayRolled) {
-        clock_->setWeekday(QString::fromStdString(weekdayText(catalogue_, play_.Time)));
-        clock_->setLongDate(QString::fromStdString(longDateText(catalogue_, play_.Time)));
-    }
-    if (rolls.hourRolled)
-        clock_->setHourText(QString::fromStdString(hourText(play_.Time)));
-    clock_->setMinutes(QString::fromStdString(minutesText(play_.Time)));
+    if (clock_)
+        clock_->showTime();
 }
 
 void frmComp::writeMoneyRow()
@@ -866,12 +859,8 @@ void frmComp::showWholeState()
     for (std::size_t i = 0; i < mnt.size(); ++i)
         mnt[i]->setChecked(i == play_.TimeSpeed);
     setClockInterval(timerIntervalMs(play_.TimeSpeed));
-    if (!clock_)
-        return;
-    clock_->setWeekday(QString::fromStdString(weekdayText(catalogue_, play_.Time)));
-    clock_->setLongDate(QString::fromStdString(longDateText(catalogue_, play_.Time)));
-    clock_->setHourText(QString::fromStdString(hourText(play_.Time)));
-    clock_->setMinutes(QString::fromStdString(minutesText(play_.Time)));
+    if (clock_)
+        clock_->showTime();
 }
 
 void frmComp::endProgram()

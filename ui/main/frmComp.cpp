@@ -7,6 +7,7 @@
 #include "ui/saves/autosave_session.h"
 #include "ui/saves/save_commands.h"
 #include "ui/widgets/controls.h"
+#include "ui/widgets/paired_lists.h"
 #include "ui/look/look.h"
 #include "ui/reader/reader.h"
 #include "ui/look/twips.h"
@@ -145,44 +146,6 @@ QListWidget* makeInfoList(QWidget* parent, const QString& name, const TwipsPlace
     if (grey)
         setBackColor(list, kLightGrey);
     return list;
-}
-
-// A screen reader hears a row of either list of a pair as a sighted player reads
-// the two side by side: "Деньги: $1000". A row with no label of its own reads
-// under the label above it, as the languages after "Языки программирования" do.
-void nameRowForReaders(QListWidget* labels, QListWidget* values, int row)
-{
-    QString label;
-    for (int above = row; above >= 0 && label.isEmpty(); --above)
-        label = labels->item(above)->text();
-    const QString value = values->item(row)->text();
-    const QString heard = label.isEmpty() ? value : label + QStringLiteral(": ") + value;
-    labels->item(row)->setData(Qt::AccessibleTextRole, heard);
-    values->item(row)->setData(Qt::AccessibleTextRole, heard);
-}
-
-template <std::size_t Rows>
-void fillPair(QListWidget* labels, QListWidget* values, const char* const (&rows)[Rows][2])
-{
-    for (const auto& row : rows) {
-        for (int side = 0; side < 2; ++side) {
-            auto* item = new QListWidgetItem(QString::fromUtf8(row[side]));
-            item->setSizeHint(QSize(0, kListRowPixels));
-            (side == 0 ? labels : values)->addItem(item);
-        }
-    }
-    for (int row = 0; row < labels->count(); ++row)
-        nameRowForReaders(labels, values, row);
-}
-
-// Both lists of a pair are named after their frame. The labels list leaves the
-// Tab order: its rows are heard in the values list, so Tab stops once per frame;
-// a click still selects in it and gives it the keyboard.
-void nameListsForReaders(QListWidget* labels, QListWidget* values, const QGroupBox* frame)
-{
-    labels->setAccessibleName(frame->title());
-    values->setAccessibleName(frame->title());
-    labels->setFocusPolicy(Qt::ClickFocus);
 }
 
 // An entry of the menu bar as a screen reader meets it: a menu, "Игра popup
@@ -423,16 +386,13 @@ void frmComp::buildConfigurationFrame()
     List1[0] = makeInfoList(Frame1, QStringLiteral("List1(0)"), kList1Values, false);
 }
 
-// Each pair of lists scrolls and highlights as one, is heard as "label: value", and
-// Tab goes round in reading order.
+// Each pair of lists scrolls and highlights as one and is heard as "label: value",
+// named after its frame; Tab goes round in reading order.
 void frmComp::connectListsForReaders()
 {
-    pairLists(List1[0], List1[1]);
-    pairLists(List2, List3);
-    pairLists(List4, List5);
-    nameListsForReaders(List1[1], List1[0], Frame1);
-    nameListsForReaders(List2, List3, Frame2);
-    nameListsForReaders(List4, List5, Frame4);
+    pairLists(List1[1], List1[0], Frame1->title());
+    pairLists(List2, List3, Frame2->title());
+    pairLists(List4, List5, Frame4->title());
 
     // Tab runs as the window reads: the frames left to right, top to bottom, and
     // the buttons of a frame row by row.
@@ -645,27 +605,9 @@ void frmComp::keyReleaseEvent(QKeyEvent* event)
 
 void frmComp::fillLists()
 {
-    fillPair(List1[1], List1[0], kConfiguration);
-    fillPair(List2, List3, kSoftware);
-    fillPair(List4, List5, kStatus);
-}
-
-// Selecting a row in one list of a pair selects the same row in its partner. The
-// selection, not the keyboard's current row: the keyboard entering a list marks
-// a current row without selecting it, and selects nothing in either list.
-void frmComp::pairLists(QListWidget* first, QListWidget* second)
-{
-    const auto follow = [](QListWidget* from, QListWidget* to) {
-        const QList<QListWidgetItem*> selected = from->selectedItems();
-        if (selected.isEmpty())
-            return;
-        const int row = from->row(selected.constFirst());
-        // The partner that already holds the row gives nothing back.
-        if (to->currentRow() != row || !to->item(row)->isSelected())
-            to->setCurrentRow(row);
-    };
-    connect(first, &QListWidget::itemSelectionChanged, second, [=] { follow(first, second); });
-    connect(second, &QListWidget::itemSelectionChanged, first, [=] { follow(second, first); });
+    fillPairedLists(List1[1], List1[0], kConfiguration, kListRowPixels);
+    fillPairedLists(List2, List3, kSoftware, kListRowPixels);
+    fillPairedLists(List4, List5, kStatus, kListRowPixels);
 }
 
 void frmComp::load()
@@ -738,15 +680,13 @@ void frmComp::clockTick()
 
 void frmComp::writeMoneyRow()
 {
-    List5->item(kMoneyRow)->setText(QString::fromStdString(moneyRowText(play_.Money)));
-    nameRowForReaders(List4, List5, kMoneyRow);
+    setPairedValue(List4, List5, kMoneyRow, QString::fromStdString(moneyRowText(play_.Money)));
     nameWindowForReaders();
 }
 
 void frmComp::writeDateRow()
 {
-    List5->item(kDateRow)->setText(QString::fromStdString(dateRowText(play_.Time)));
-    nameRowForReaders(List4, List5, kDateRow);
+    setPairedValue(List4, List5, kDateRow, QString::fromStdString(dateRowText(play_.Time)));
     nameWindowForReaders();
 }
 
@@ -756,9 +696,8 @@ void frmComp::writeDateRow()
 // and which change with a trade, a load or a new game. The title stays.
 void frmComp::nameWindowForReaders()
 {
-    const QString name = windowTitle() + QStringLiteral(". ") +
-                         List5->item(kMoneyRow)->data(Qt::AccessibleTextRole).toString() + QStringLiteral(". ") +
-                         List5->item(kDateRow)->data(Qt::AccessibleTextRole).toString();
+    const QString name = windowTitle() + QStringLiteral(". ") + heardRow(List5, kMoneyRow) + QStringLiteral(". ") +
+                         heardRow(List5, kDateRow);
     if (accessibleName() != name)
         setAccessibleName(name);
 }

@@ -97,7 +97,6 @@ private:
     void hideMenusOnceClosed();
     void watchAltAlone(QEvent* event);
     void fillLists();
-    void pairLists(QListWidget* first, QListWidget* second);
     void load();
     void tileBackground();
     void writeDateRow();

@@ -7,28 +7,23 @@
 #include "ui/saves/autosave_session.h"
 #include "ui/saves/save_commands.h"
 #include "ui/widgets/controls.h"
+#include "ui/widgets/hidden_menu_bar.h"
 #include "ui/widgets/paired_lists.h"
 #include "ui/look/look.h"
 #include "ui/reader/reader.h"
 #include "ui/look/twips.h"
 #include "ui/shop/frmUpgrade.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -115,6 +110,14 @@ const char* const kSpeedCaptions[] = {
 // Rows 13 pixels high, as the layout's list heights were measured for.
 constexpr int kListRowPixels = 13;
 
+QAction* addCommand(QMenu* menu, const char* name, const char* caption, QKeySequence shortcut = {})
+{
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    return action;
+}
+
 QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place)
 {
     auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
@@ -148,110 +151,6 @@ QListWidget* makeInfoList(QWidget* parent, const QString& name, const TwipsPlace
     return list;
 }
 
-// An entry of the menu bar as a screen reader meets it: a menu, "Игра popup
-// menu" (Qt makes it a menu item, which Orca speaks as a bare name, "Игра."; a
-// button menu it would call a push button), named by its caption,
-// with its menu as its one child, focused while the bar stands on it.
-class BarEntryAccessible final : public QAccessibleInterface {
-public:
-    BarEntryAccessible(QMenuBar* bar, QAction* entry) : bar_(bar), entry_(entry) {}
-
-    bool isValid() const override { return bar_ && entry_; }
-    QObject* object() const override { return entry_; }
-    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar_); }
-    QAccessibleInterface* child(int index) const override
-    {
-        return index == 0 && entry_->menu() ? QAccessible::queryAccessibleInterface(entry_->menu()) : nullptr;
-    }
-    int childCount() const override { return entry_->menu() ? 1 : 0; }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child && entry_->menu() && child->object() == entry_->menu() ? 0 : -1;
-    }
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind != QAccessible::Name)
-            return QString();
-        return entry_->text().remove(QLatin1Char('&'));
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        const QRect place = bar_->actionGeometry(entry_);
-        return QRect(bar_->mapToGlobal(place.topLeft()), place.size());
-    }
-    QAccessible::Role role() const override { return QAccessible::PopupMenu; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.focusable = true;
-        state.hasPopup = true;
-        state.focused = bar_->activeAction() == entry_;
-        state.invisible = !entry_->isVisible() || !bar_->isVisible();
-        state.disabled = !entry_->isEnabled();
-        return state;
-    }
-
-private:
-    QPointer<QMenuBar> bar_;
-    QPointer<QAction> entry_;
-};
-
-// The menu bar with those entries; the rest is Qt's own widget interface.
-class GameMenuBarAccessible final : public QAccessibleWidget {
-public:
-    explicit GameMenuBarAccessible(QMenuBar* bar) : QAccessibleWidget(bar, QAccessible::MenuBar) {}
-
-    int childCount() const override { return int(bar()->actions().size()); }
-    QAccessibleInterface* child(int index) const override
-    {
-        const QList<QAction*> entries = bar()->actions();
-        if (index < 0 || index >= entries.size())
-            return nullptr;
-        if (QAccessibleInterface* known = QAccessible::accessibleInterface(idOf(entries[index])))
-            return known;
-        auto* made = new BarEntryAccessible(bar(), entries[index]);
-        QAccessible::registerAccessibleInterface(made);
-        return made;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child ? int(bar()->actions().indexOf(qobject_cast<QAction*>(child->object()))) : -1;
-    }
-
-private:
-    QMenuBar* bar() const { return static_cast<QMenuBar*>(widget()); }
-    // The entry's interface once made: Qt's cache knows it by its action.
-    static QAccessible::Id idOf(QAction* entry)
-    {
-        QAccessibleInterface* cached = QAccessible::queryAccessibleInterface(entry);
-        return cached && cached->role() == QAccessible::PopupMenu ? QAccessible::uniqueId(cached) : 0;
-    }
-};
-
-QAccessibleInterface* gameMenuBarAccessible(const QString& className, QObject* object)
-{
-    auto* bar = qobject_cast<QMenuBar*>(object);
-    const bool game = bar && bar->window() && bar->window()->objectName() == QLatin1String("frmComp");
-    return game && className == QLatin1String("QMenuBar") ? new GameMenuBarAccessible(bar) : nullptr;
-}
-
-// Tells a screen reader the entry a menu stands on, after the menu's name
-// ("Время: 1 час за 1 мин."): the reader hears of the menu opening only so.
-void tellActiveMenuEntry(QMenu* menu)
-{
-    QAction* active = menu->activeAction();
-    if (!QAccessible::isActive() || !menu->isVisible() || !active)
-        return;
-    QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(menu);
-    if (!entries)
-        return;
-    tellAsFocused(entries->child(int(menu->actions().indexOf(active))), menu, menu->windowTitle());
-}
-
 int64_t steadyNanoseconds()
 {
     static QElapsedTimer sinceStart = [] {
@@ -267,11 +166,6 @@ int64_t steadyNanoseconds()
 frmComp::frmComp(const GameCatalogue& catalogue, PlayState& play, Services& services, QWidget* parent)
     : QMainWindow(parent), catalogue_(catalogue), play_(play), services_(services), monotonicNs_(steadyNanoseconds)
 {
-    static const bool barEntriesHeardAsMenus = [] {
-        QAccessible::installFactory(gameMenuBarAccessible);
-        return true;
-    }();
-    Q_UNUSED(barEntriesHeardAsMenus);
     setObjectName(QStringLiteral("frmComp"));
     setWindowTitle(QStringLiteral("Востал"));
     // The built-in 32 x 32 picture, not QIcon::fromTheme: Qt reads the theme's whole
@@ -404,16 +298,10 @@ void frmComp::connectListsForReaders()
     List1[0]->setFocus();
 }
 
-void frmComp::buildMenus()
+void frmComp::buildGameMenu()
 {
-    mnGame = menuBar()->addMenu(QStringLiteral("&Игра"));
+    mnGame = menuBar_->addMenu(QStringLiteral("&Игра"));
     mnGame->setObjectName(QStringLiteral("mnGame"));
-    const auto addCommand = [](QMenu* menu, const char* name, const char* caption, QKeySequence shortcut = {}) {
-        QAction* action = menu->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(shortcut);
-        return action;
-    };
     mnNew = addCommand(mnGame, "mnNew", "&Новая", QKeySequence(Qt::Key_F2));
     mnSave = addCommand(mnGame, "mnSave", "&Сохранить", QKeySequence(Qt::Key_F5));
     mnSaveAs = addCommand(mnGame, "mnSaveAs", "Сохранить &как...");
@@ -429,8 +317,15 @@ void frmComp::buildMenus()
     // by the window too, F2, F5 and F6 work whenever the window is active, and
     // never while the shop or the ticket, modal, is.
     addActions({mnNew, mnSave, mnLoad});
+}
 
-    mnVel = menuBar()->addMenu(QStringLiteral("&Время"));
+void frmComp::buildMenus()
+{
+    menuBar_ = new HiddenMenuBar(*this);
+    setMenuBar(menuBar_);
+    buildGameMenu();
+
+    mnVel = menuBar_->addMenu(QStringLiteral("&Время"));
     mnVel->setObjectName(QStringLiteral("mnVel"));
     for (int i = 0; i < static_cast<int>(mnt.size()); ++i) {
         mnt[i] = addCommand(mnVel, "", kSpeedCaptions[i]);
@@ -443,164 +338,10 @@ void frmComp::buildMenus()
     mnClock = addCommand(mnVel, "mnClock", "&Посмотреть на часы");
     connect(mnClock, &QAction::triggered, this, &frmComp::onClockMenu);
 
-    // A reader names an open menu by its window's title, as the bar shows it.
-    for (QMenu* menu : {mnGame, mnVel})
-        menu->setWindowTitle(menu->title().remove(QLatin1Char('&')));
-
-    // Both menus start hidden, and with them the menu bar.
-    mnGame->menuAction()->setVisible(false);
-    mnVel->menuAction()->setVisible(false);
-    menuBar()->setVisible(false);
-    buildMenuKeys();
-}
-
-// The desktop's keys for menus reach them while the menu bar is hidden too:
-// F10 (and Alt alone, see event()) shows the bar with "Игра" open, as a click on
-// the surface and then on "Игра" would; Alt+И and Alt+В open their menu at once.
-// Once the menus close, a bar that was hidden hides again. Menu and Shift+F10
-// pop up the window's one context menu, the time menu that the grey picture gives
-// to any mouse button.
-void frmComp::buildMenuKeys()
-{
-    const auto addKey = [this](const char* name, const QList<QKeySequence>& keys) {
-        auto* action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcuts(keys);
-        addAction(action);
-        return action;
-    };
-    connect(addKey("keyMenuBar", {QKeySequence(Qt::Key_F10)}), &QAction::triggered, this,
-            [this] { openMenuByKey(mnGame); });
-    connect(addKey("keyTimeMenu", {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}),
-            &QAction::triggered, this, &frmComp::popUpTimeMenuByKey);
-    openGameByKey_ = addKey("keyGameMenu", {QKeySequence::mnemonic(mnGame->title())});
-    openVelByKey_ = addKey("keyVelMenu", {QKeySequence::mnemonic(mnVel->title())});
-    connect(openGameByKey_, &QAction::triggered, this, [this] { openMenuByKey(mnGame); });
-    connect(openVelByKey_, &QAction::triggered, this, [this] { openMenuByKey(mnVel); });
-
-    // However the menus close (an entry chosen, Escape, a click elsewhere), the
-    // bar's state settles only after the event that closed them.
-    const auto checkLater = [this] { QTimer::singleShot(0, this, &frmComp::hideMenusOnceClosed); };
-    connect(mnGame, &QMenu::aboutToHide, this, checkLater);
-    connect(mnVel, &QMenu::aboutToHide, this, checkLater);
-    // Going from one menu of the bar to the next, Qt gives the focus back to the
-    // window's focused control once the next menu has opened, which tells a
-    // screen reader of that control as if the menu had closed. The menu's entry
-    // is told again once that is done.
-    for (QMenu* menu : {mnGame, mnVel}) {
-        connect(menu, &QMenu::aboutToShow, this, [menu] {
-            QMetaObject::invokeMethod(menu, [menu] { tellActiveMenuEntry(menu); }, Qt::QueuedConnection);
-        });
-    }
-    menuBar()->installEventFilter(this);
-}
-
-bool frmComp::menusVisible() const
-{
-    return mnGame->menuAction()->isVisible();
-}
-
-// The menus appear and disappear together; the client area keeps its height and
-// the window grows or shrinks by the menu bar instead.
-void frmComp::setMenusVisible(bool visible)
-{
-    const int clientHeight = surface_->height();
-    mnGame->menuAction()->setVisible(visible);
-    mnVel->menuAction()->setVisible(visible);
-    menuBar()->setVisible(visible);
-    // With the bar shown its own Alt+letters open the menus.
-    openGameByKey_->setEnabled(!visible);
-    openVelByKey_->setEnabled(!visible);
-    const int menuHeight = visible ? menuBar()->sizeHint().height() : 0;
-    setFixedSize(surface_->width(), clientHeight + menuHeight);
-}
-
-void frmComp::openMenuByKey(QMenu* menu)
-{
-    if (!menusVisible()) {
-        setMenusVisible(true);
-        menusShownByKey_ = true;
-    }
-    menuBar()->setActiveAction(menu->menuAction());
-}
-
-// Opened by a key, the menu stands on its first entry, which a screen reader
-// then hears; the grey picture's menu opens on none, as a mouse opens it.
-void frmComp::popUpTimeMenuByKey()
-{
-    QWidget* focused = focusWidget();
-    const QWidget* at = focused && focused->isVisible() && focused != menuBar() ? focused : Picture1;
-    mnVel->popup(at->mapToGlobal(QPoint(0, at->height())));
-    mnVel->setActiveAction(mnt[0]);
-    tellActiveMenuEntry(mnVel);
-}
-
-// Open while a menu is open or the bar holds the keyboard (after Escape closed a
-// menu, a title stays lit until a second Escape).
-void frmComp::hideMenusOnceClosed()
-{
-    if (!menusShownByKey_ || QApplication::activePopupWidget() != nullptr || menuBar()->activeAction() != nullptr)
-        return;
-    menusShownByKey_ = false;
-    setMenusVisible(false);
-}
-
-// Alt pressed and released with nothing between, as X11 sends it, opens the menus
-// like F10 while the bar is hidden; with the bar shown, the bar answers Alt itself.
-// Any other key or a mouse press in between makes it a chord, which opens nothing.
-void frmComp::watchAltAlone(QEvent* event)
-{
-    const auto* key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress ||
-                              event->type() == QEvent::KeyRelease
-                          ? static_cast<QKeyEvent*>(event)
-                          : nullptr;
-    const bool isAlt = key && key->key() == Qt::Key_Alt &&
-                       (key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == Qt::NoModifier;
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
-        if (isAlt) {
-            if (!altAlone_ && !key->isAutoRepeat() && !menusVisible()) {
-                altAlone_ = true;
-                qApp->installEventFilter(this);
-            }
-            return;
-        }
-        break;
-    case QEvent::KeyRelease:
-        if (isAlt) {
-            const bool open = altAlone_ && !menusVisible();
-            altAlone_ = false;
-            qApp->removeEventFilter(this);
-            if (open)
-                openMenuByKey(mnGame);
-            return;
-        }
-        // A key released without its press seen here was pressed before Alt.
-        return;
-    case QEvent::MouseButtonPress:
-    case QEvent::FocusOut:
-    case QEvent::WindowDeactivate: break;
-    default: return;
-    }
-    if (altAlone_) {
-        altAlone_ = false;
-        qApp->removeEventFilter(this);
-    }
-}
-
-bool frmComp::event(QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride)
-        watchAltAlone(event);
-    return QMainWindow::event(event);
-}
-
-void frmComp::keyReleaseEvent(QKeyEvent* event)
-{
-    if (!altAlone_)
-        watchAltAlone(event);
-    QMainWindow::keyReleaseEvent(event);
+    // Both menus start hidden, and with them the menu bar. The window's one
+    // context menu is the time menu, which the grey picture gives to any mouse
+    // button, and Menu and Shift+F10 to the keyboard.
+    menuBar_->hideUntilAsked(mnVel, Picture1);
 }
 
 void frmComp::fillLists()
@@ -709,11 +450,9 @@ frmClock& frmComp::clockWindow()
     return *clock_;
 }
 
-// The player's own choice: the bar stays as the click leaves it.
 void frmComp::onSurfaceClick()
 {
-    menusShownByKey_ = false;
-    setMenusVisible(!menusVisible());
+    menuBar_->toggleByPlayer();
 }
 
 void frmComp::onGameControlHover(int index)
@@ -729,11 +468,6 @@ void frmComp::onGameControlHover(int index)
 
 bool frmComp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (altAlone_)
-        watchAltAlone(event);
-    if (watched == menuBar() &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut || event->type() == QEvent::Hide))
-        QTimer::singleShot(0, this, &frmComp::hideMenusOnceClosed);
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         for (std::size_t i = 0; i < gameControls_.size(); ++i) {
             if (watched == gameControls_[i])

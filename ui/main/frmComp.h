@@ -24,6 +24,7 @@ namespace vostal::ui {
 
 class AutosaveSession;
 class GraphicalButton;
+class HiddenMenuBar;
 class SaveCommands;
 class WindowSurface;
 class PictureBox;
@@ -75,8 +76,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -88,14 +87,8 @@ private:
     void buildSoftwareFrame();
     void buildConfigurationFrame();
     void connectListsForReaders();
+    void buildGameMenu();
     void buildMenus();
-    void buildMenuKeys();
-    bool menusVisible() const;
-    void setMenusVisible(bool visible);
-    void openMenuByKey(QMenu* menu);
-    void popUpTimeMenuByKey();
-    void hideMenusOnceClosed();
-    void watchAltAlone(QEvent* event);
     void fillLists();
     void load();
     void tileBackground();
@@ -122,10 +115,6 @@ private:
     std::optional<int> exitStatus_;
     bool askAtEnd_ = true;
     bool askingAtEnd_ = false;
-    // The menu bar was hidden when a key showed it, and hides again once its menus close.
-    bool menusShownByKey_ = false;
-    // Alt went down with nothing else yet: its release alone opens the menus.
-    bool altAlone_ = false;
 
 public:
     // Controls, named as in the layout.
@@ -164,11 +153,8 @@ public:
 
 private:
     WindowSurface* surface_ = nullptr;
+    HiddenMenuBar* menuBar_ = nullptr;
     std::array<GraphicalButton*, 4> gameControls_{};
-    // The keys that open the menus while the menu bar is hidden (with it shown,
-    // the menu bar's own Alt+letters answer them).
-    QAction* openGameByKey_ = nullptr;
-    QAction* openVelByKey_ = nullptr;
 };
 
 } // namespace vostal::ui

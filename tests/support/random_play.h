@@ -13,7 +13,6 @@
 #include "support/clicks.h"
 #include "ui/main/frmComp.h"
 #include "ui/saves/save_commands.h"
-#include "ui/platform/services.h"
 #include "ui/widgets/tab_strip.h"
 #include "ui/shop/frmUpgrade.h"
 
@@ -58,9 +57,9 @@ struct PlayCounts {
 
 class RandomPlayer {
 public:
-    RandomPlayer(const GameCatalogue& catalogue, PlayState& play, ui::Services& services, ui::frmComp& window,
-                 uint32_t seed)
-        : catalogue_(catalogue), state_(play), services_(services), window_(window), choose_(seed)
+    // The shop is opened from window, as the game opens it, on the same play.
+    RandomPlayer(const GameCatalogue& catalogue, PlayState& play, ui::frmComp& window, uint32_t seed)
+        : catalogue_(catalogue), state_(play), window_(window), choose_(seed)
     {
         reopen();
     }
@@ -92,8 +91,7 @@ private:
     void reopen()
     {
         shop_.reset();
-        shop_ = std::make_unique<ui::frmUpgrade>(catalogue_, state_, services_, window_);
-        QObject::connect(shop_.get(), &ui::frmUpgrade::moneyChanged, &window_, &ui::frmComp::writeMoneyRow);
+        shop_ = window_.makeShop();
         shop_->show();
         ++counts_.reopenings;
     }
@@ -225,7 +223,6 @@ private:
 
     const GameCatalogue& catalogue_;
     PlayState& state_;
-    ui::Services& services_;
     ui::frmComp& window_;
     std::mt19937 choose_;
     std::unique_ptr<ui::frmUpgrade> shop_;

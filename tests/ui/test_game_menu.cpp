@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 
 using namespace vostal;
@@ -212,7 +213,8 @@ private slots:
     void theKeysDoNothingWhileTheShopIsOpen()
     {
         MenuFixture f;
-        frmUpgrade shop(f.game.catalogue, f.game.play, f.game.fakes.services, f.window);
+        const std::unique_ptr<frmUpgrade> opened = f.window.makeShop();
+        frmUpgrade& shop = *opened;
         shop.show();
         shop.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&shop));

@@ -82,7 +82,7 @@ struct Shop : MainWindow {
 
     explicit Shop(int tab)
     {
-        shop = std::make_unique<frmUpgrade>(game.catalogue, game.play, game.fakes.services, window);
+        shop = window.makeShop();
         showActive(shop.get());
         shop->TabStrip1->setSelectedTab(tab);
         shop->TabStrip1_Click();

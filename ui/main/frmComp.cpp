@@ -499,13 +499,18 @@ void frmComp::onLotteryClick()
 }
 
 // The shop is built anew at every opening and gone once closed; the clock runs on.
-// It works on the running game itself, so the autosave and the status rows see
-// every trade and the shop's clock is the main window's.
 void frmComp::onUpgradeClick()
 {
-    frmUpgrade shop(catalogue_, play_, services_, *this);
-    connect(&shop, &frmUpgrade::moneyChanged, this, &frmComp::onShopTrade);
-    shop.exec();
+    makeShop()->exec();
+}
+
+// It works on the running game itself, so the autosave and the status rows see
+// every trade and the shop's clock is the main window's.
+std::unique_ptr<frmUpgrade> frmComp::makeShop()
+{
+    auto shop = std::make_unique<frmUpgrade>(catalogue_, play_, services_, *this);
+    connect(shop.get(), &frmUpgrade::moneyChanged, this, &frmComp::onShopTrade);
+    return shop;
 }
 
 // A purchase or a sale: shown, and written to the autosave at once.

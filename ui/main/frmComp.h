@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -28,6 +29,7 @@ class HiddenMenuBar;
 class SaveCommands;
 class WindowSurface;
 class PictureBox;
+class frmUpgrade;
 
 // The main window: the player's computer, the way into the shop and the lottery,
 // the game clock and the time menu.
@@ -48,7 +50,8 @@ public:
     // Tests and benchmarks drive game time through it instead of waiting.
     using MonotonicClock = std::function<int64_t()>;
     void setMonotonicClock(MonotonicClock clock);
-    // Rewrites the money row; the shop calls it after a trade.
+    // Rewrites the money row from the play, and the window's name that a screen
+    // reader hears with it; after a trade in the shop, and at each game hour.
     void writeMoneyRow();
     // The clock window, loaded hidden with the current time when it is not loaded.
     frmClock& clockWindow();
@@ -73,6 +76,11 @@ public:
     SaveCommands& saveCommands() { return *saveCommands_; }
     // The autosave of the running game.
     AutosaveSession& autosave() { return *autosave_; }
+
+    // The shop over this window, on the running game, not yet shown: a trade
+    // rewrites the money row and is written to the autosave at once. Built anew
+    // for each opening ("Апгрейд железа" runs it modal).
+    std::unique_ptr<frmUpgrade> makeShop();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -10,7 +10,7 @@
 // action asks for it.
 
 #include "bench_game.h"
-#include "ui/saves/saved_games.h"
+#include "ui/saves/autosave_session.h"
 #include "ui/platform/system_random.h"
 
 #include <QApplication>
@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
     vostal::bench::BenchGame game(random);
     if (!game.start())
         return 1;
-    vostal::ui::SavedGames& saves = game.window->savedGames();
+    vostal::ui::AutosaveSession& saves = game.window->autosave();
 
     // The first write starts the writer's thread; a game pays that once.
     game.play.Money -= 1;

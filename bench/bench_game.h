@@ -12,6 +12,7 @@
 #include "ui/platform/message_boxes.h"
 #include "ui/platform/qt_system_access.h"
 #include "ui/platform/sound_player.h"
+#include "ui/saves/save_files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,17 +30,16 @@ inline void preferOffscreen()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-// No dialog ever opens in a benchmark; a save would go to the temporary folder.
+// No dialog ever opens in a benchmark.
 class BenchFileDialogs final : public ui::FileDialogs {
 public:
-    QString savesFolder() const override { return QDir::temp().filePath(QStringLiteral("vostal-bench-saves")); }
     QString askSavePath(QWidget*, const QString&) override { return {}; }
     QString askOpenPath(QWidget*, const QString&) override { return {}; }
 };
 
 class BenchGame {
 public:
-    explicit BenchGame(RandomSource& random) : services_{messages_, random, sounds_, files_} {}
+    explicit BenchGame(RandomSource& random) : services_{messages_, random, sounds_, files_, disk_} {}
     // On services of the benchmark's own, such as a clock it moves itself.
     explicit BenchGame(const ui::Services& services) : services_(services) {}
 
@@ -66,6 +66,8 @@ private:
     ui::QtMessageBoxes messages_;
     ui::QtSoundPlayer sounds_{QString{}, QString{}};
     BenchFileDialogs files_;
+    // The real disk; a save goes to the temporary folder.
+    ui::DiskSaveFiles disk_{true, ui::systemDiskCalls(), QDir::temp().filePath(QStringLiteral("vostal-bench-saves"))};
     ui::Services services_;
 };
 

@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
     game.window->show();
     const vostal::PlayState& play = game.play;
 
-    vostal::test::RandomPlayer player(game.catalogue, game.play, game.services(), *game.window, seed);
+    vostal::test::RandomPlayer player(game.catalogue, game.play, *game.window, seed);
     QElapsedTimer clock;
     clock.start();
     for (long i = 0; i < actions; ++i) {

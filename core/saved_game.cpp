@@ -10,12 +10,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <span>
-#include <system_error>
 #include <vector>
 
 namespace vostal {
@@ -436,42 +433,6 @@ std::variant<PlayState, SavedGameError> readSavedGameFile(const SavedGameFile& f
     if (file.size > kSavedGameMaxBytes)
         return failure(tooLargeProblem(file.size));
     return readSavedGame(file.bytes, path, catalogue);
-}
-
-std::variant<PlayState, SavedGameError> loadSavedGameFile(const std::string& path, const GameCatalogue& catalogue)
-{
-    using Kind = SavedGameFile::Kind;
-    SavedGameFile file;
-    std::error_code error;
-    const std::filesystem::path where(path);
-    const auto status = std::filesystem::status(where, error);
-    if (!std::filesystem::exists(status)) {
-        file.kind = Kind::Missing;
-        file.error = error ? error.value() : ENOENT;
-        return readSavedGameFile(file, path, catalogue);
-    }
-    if (std::filesystem::is_directory(status))
-        file.kind = Kind::Folder;
-    else if (!std::filesystem::is_regular_file(status))
-        file.kind = Kind::Other;
-    else
-        file.size = std::filesystem::file_size(where, error);
-    if (file.kind != Kind::Regular || file.size > kSavedGameMaxBytes)
-        return readSavedGameFile(file, path, catalogue);
-    errno = 0;
-    std::ifstream in(where, std::ios::binary);
-    if (!in) {
-        file.error = errno != 0 ? errno : EIO;
-        return readSavedGameFile(file, path, catalogue);
-    }
-    // The file may have grown since it was measured: read one byte past the limit at most.
-    file.bytes.assign(kSavedGameMaxBytes + 1, '\0');
-    in.read(file.bytes.data(), std::streamsize(file.bytes.size()));
-    if (in.bad())
-        file.error = errno != 0 ? errno : EIO;
-    file.bytes.resize(std::size_t(in.gcount()));
-    file.size = std::max<std::uintmax_t>(file.size, file.bytes.size());
-    return readSavedGameFile(file, path, catalogue);
 }
 
 } // namespace vostal

@@ -57,8 +57,4 @@ struct SavedGameFile {
 std::variant<PlayState, SavedGameError> readSavedGameFile(const SavedGameFile& file, const std::string& path,
                                                           const GameCatalogue& catalogue);
 
-// Opens the file at path and reads it as above; a file over kSavedGameMaxBytes
-// is refused before it is read.
-std::variant<PlayState, SavedGameError> loadSavedGameFile(const std::string& path, const GameCatalogue& catalogue);
-
 } // namespace vostal

@@ -1,5 +1,7 @@
 #pragma once
 
+// sound/: libvostal-sound.so, the module that plays the game's sounds on a thread of its own.
+
 namespace vostal::ui {
 
 // Sound playback lives in a module of its own (libvostal-sound.so), which the

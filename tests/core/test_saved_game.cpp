@@ -6,6 +6,7 @@
 #include "core/saved_game.h"
 #include "core/shop_rules.h"
 #include "fuzz/saved_game_catalogue.h"
+#include "ui/saves/save_files.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -281,7 +282,8 @@ private slots:
             out.seekp((1 << 30) - 1);
             out.put('\n');
         }
-        const auto result = loadSavedGameFile(path, fuzzing::savedGameCatalogue());
+        const auto result =
+            ui::readSavedGameAt(ui::diskSaveFiles(), QByteArray::fromStdString(path), fuzzing::savedGameCatalogue());
         QVERIFY(std::holds_alternative<SavedGameError>(result));
         QCOMPARE(
             std::get<SavedGameError>(result).message(),
@@ -295,7 +297,7 @@ private slots:
         QTemporaryDir folder;
         const GameCatalogue catalogue = fuzzing::savedGameCatalogue();
         const auto problem = [&catalogue](const std::string& path) {
-            const auto result = loadSavedGameFile(path, catalogue);
+            const auto result = ui::readSavedGameAt(ui::diskSaveFiles(), QByteArray::fromStdString(path), catalogue);
             return std::get<SavedGameError>(result).problem;
         };
         QCOMPARE(problem(folder.filePath("none.vostal").toStdString()), std::string("Файл не найден"));

@@ -1,10 +1,12 @@
 // Replays the save reader's fuzz corpus (tests/fuzz/saved_game_corpus/): every
-// file is read, or refused with a message naming a line the file has, never a
-// crash or a stray exception. The seeds also keep the outcome they were made for.
+// file is read from disk as the game loads it, or refused with a message naming
+// a line the file has, never a crash or a stray exception. The seeds also keep
+// the outcome they were made for.
 
 #include "core/saved_game.h"
 #include "fuzz/saved_game_catalogue.h"
 #include "support/corpus_replay.h"
+#include "ui/saves/save_files.h"
 
 #include <QtTest>
 
@@ -66,7 +68,8 @@ private slots:
         const std::string file = path.toStdString();
         const GameCatalogue catalogue = fuzzing::savedGameCatalogue();
         std::variant<PlayState, SavedGameError> result;
-        const auto thrown = test::thrownBy([&] { result = loadSavedGameFile(file, catalogue); });
+        const auto thrown = test::thrownBy(
+            [&] { result = ui::readSavedGameAt(ui::diskSaveFiles(), QFile::encodeName(path), catalogue); });
         QVERIFY2(!thrown, qPrintable(thrown.value_or(QString())));
         QFile bytes(path);
         QVERIFY(bytes.open(QIODevice::ReadOnly));
@@ -119,7 +122,8 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, writtenAs);
         const auto catalogue = fuzzing::savedGameCatalogue();
-        const auto result = loadSavedGameFile((kCorpus + "/" + file).toStdString(), catalogue);
+        const auto result =
+            ui::readSavedGameAt(ui::diskSaveFiles(), QFile::encodeName(kCorpus + "/" + file), catalogue);
         QCOMPARE(result.index(), std::size_t(0));
         QFile expected(kCorpus + "/" + writtenAs);
         QVERIFY(expected.open(QIODevice::ReadOnly));
@@ -129,7 +133,8 @@ private slots:
     void aGamePartWayLoadsAsItWasPlayed()
     {
         const auto catalogue = fuzzing::savedGameCatalogue();
-        const auto result = loadSavedGameFile((kCorpus + "/part_way.vostal").toStdString(), catalogue);
+        const auto result =
+            ui::readSavedGameAt(ui::diskSaveFiles(), QFile::encodeName(kCorpus + "/part_way.vostal"), catalogue);
         QCOMPARE(result.index(), std::size_t(0));
         const auto& game = std::get<0>(result);
         QCOMPARE(game.Money, 8125);

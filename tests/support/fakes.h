@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace vostal::test {
@@ -82,7 +83,8 @@ public:
 };
 
 // Dialogs answered from a script: each ask takes the next answer (an empty
-// text is a cancel). Saves go to a temporary folder of their own.
+// text is a cancel). The answers are files in the test's own temporary home,
+// which holds its saves folder too.
 class FakeFileDialogs final : public ui::FileDialogs {
 public:
     std::deque<QString> saveAnswers;
@@ -92,7 +94,6 @@ public:
     // What the window system does while a dialog is open, when a test says.
     std::function<void()> whileOpen;
 
-    QString savesFolder() const override { return home.filePath(QStringLiteral("saves")); }
     QString askSavePath(QWidget*, const QString& folder) override { return answer(saveAnswers, folder); }
     QString askOpenPath(QWidget*, const QString& folder) override { return answer(openAnswers, folder); }
 
@@ -139,6 +140,8 @@ public:
 // Called from the autosave's thread as well, hence the atomics.
 class FakeSaveFiles final : public ui::SaveFiles {
 public:
+    explicit FakeSaveFiles(QString savesFolder) : savesFolder_(std::move(savesFolder)) {}
+
     std::atomic<int> failWritesWith{0};
     // When not empty, only writes under this folder fail. Set while no write is under way.
     QByteArray failOnlyUnder;
@@ -146,6 +149,7 @@ public:
     // The calls under the writes, for tests that refuse some as a file system would.
     RefusingDiskCalls calls;
 
+    QString savesFolder() const override { return savesFolder_; }
     int makeFolder(const QByteArray& folder) override { return disk_.makeFolder(folder); }
     int write(const QByteArray& path, const QByteArray& bytes, bool replace, ui::FileHold* hold = nullptr) override
     {
@@ -163,6 +167,7 @@ public:
     bool writeProtected(const QByteArray& path) override { return disk_.writeProtected(path); }
 
 private:
+    QString savesFolder_;
     ui::DiskSaveFiles disk_{false, calls};
 };
 
@@ -198,7 +203,7 @@ struct FakeServices {
     ScriptedRandom random;
     RecordingSoundPlayer sounds;
     FakeFileDialogs files;
-    FakeSaveFiles disk;
+    FakeSaveFiles disk{files.home.filePath(QStringLiteral("saves"))};
     FakeClock clock;
     ui::Services services{messages, random, sounds, files, disk, clock};
 };

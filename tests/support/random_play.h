@@ -12,7 +12,7 @@
 #include "core/shop_rules.h"
 #include "support/clicks.h"
 #include "ui/main/frmComp.h"
-#include "ui/platform/services.h"
+#include "ui/saves/save_commands.h"
 #include "ui/widgets/tab_strip.h"
 #include "ui/shop/frmUpgrade.h"
 
@@ -57,9 +57,9 @@ struct PlayCounts {
 
 class RandomPlayer {
 public:
-    RandomPlayer(const GameCatalogue& catalogue, PlayState& play, ui::Services& services, ui::frmComp& window,
-                 uint32_t seed)
-        : catalogue_(catalogue), state_(play), services_(services), window_(window), choose_(seed)
+    // The shop is opened from window, as the game opens it, on the same play.
+    RandomPlayer(const GameCatalogue& catalogue, PlayState& play, ui::frmComp& window, uint32_t seed)
+        : catalogue_(catalogue), state_(play), window_(window), choose_(seed)
     {
         reopen();
     }
@@ -91,8 +91,7 @@ private:
     void reopen()
     {
         shop_.reset();
-        shop_ = std::make_unique<ui::frmUpgrade>(catalogue_, state_, services_, window_);
-        QObject::connect(shop_.get(), &ui::frmUpgrade::moneyChanged, &window_, &ui::frmComp::writeMoneyRow);
+        shop_ = window_.makeShop();
         shop_->show();
         ++counts_.reopenings;
     }
@@ -165,9 +164,9 @@ private:
         const PlayState before = state_;
         const QStringList shownBefore = shownByMainWindow();
         const QString path = saves_.filePath(QStringLiteral("play.vostal"));
-        if (!window_.saveGame(path))
+        if (!window_.saveCommands().save(path))
             return "the save failed";
-        if (!window_.loadGame(path))
+        if (!window_.saveCommands().load(path))
             return "loading what was just saved was refused";
         ++counts_.saveLoads;
         if (!(play() == before))
@@ -224,7 +223,6 @@ private:
 
     const GameCatalogue& catalogue_;
     PlayState& state_;
-    ui::Services& services_;
     ui::frmComp& window_;
     std::mt19937 choose_;
     std::unique_ptr<ui::frmUpgrade> shop_;

@@ -10,7 +10,8 @@
 #include "support/clicks.h"
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
-#include "ui/saves/saved_games.h"
+#include "ui/saves/autosave_session.h"
+#include "ui/saves/save_commands.h"
 #include "ui/widgets/controls.h"
 #include "ui/platform/quit_signals.h"
 #include "ui/saves/save_files.h"
@@ -93,7 +94,7 @@ struct Play {
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
-    QString saves() const { return fakes.files.savesFolder(); }
+    QString saves() const { return fakes.disk.savesFolder(); }
     QString inSaves(const QString& name) const { return QDir(saves()).filePath(name); }
     QStringList autosaves() const { return QDir(saves()).entryList({"autosave *.vostal"}, QDir::Files, QDir::Name); }
     QStringList everything() const
@@ -106,13 +107,13 @@ struct Play {
     {
         fakes.clock.advance(ms);
         window.Timer1_Timer();
-        window.savedGames().finishWrites();
+        window.autosave().finishWrites();
     }
 
     void chooseSpeed(int index)
     {
         window.mnt[std::size_t(index)]->trigger();
-        window.savedGames().finishWrites();
+        window.autosave().finishWrites();
     }
 
     // The shop offers monitor 3 alone, at $125.
@@ -265,12 +266,12 @@ private slots:
         QByteArray onDisk;
         p.inTheShop([&p, &onDisk](frmUpgrade& shop) {
             Play::buyTheOfferedMonitor(shop);
-            p.window.savedGames().finishWrites();
+            p.window.autosave().finishWrites();
             onDisk = fileBytes(p.inSaves(kFirstName));
         });
         QVERIFY2(onDisk.contains("\nMoney=875\n"), onDisk.constData());
         QVERIFY(onDisk.contains("\nMonitor.3=monitor 3\n"));
-        QCOMPARE(p.window.savedGames().autosaveFile(), p.inSaves(kFirstName));
+        QCOMPARE(p.window.autosave().autosaveFile(), p.inSaves(kFirstName));
         QVERIFY(p.fakes.messages.shown.empty());
     }
 
@@ -337,9 +338,9 @@ private slots:
         // written, however long.
         for (int i = 0; i < 5; ++i) {
             p.fakes.clock.advance(60'000);
-            p.window.savedGames().afterTick();
+            p.window.autosave().afterTick();
         }
-        p.window.savedGames().finishWrites();
+        p.window.autosave().finishWrites();
         QCOMPARE(p.fakes.disk.writes.load(), 2);
     }
 
@@ -364,7 +365,7 @@ private slots:
         other.play.Money = 222;
         first.chooseSpeed(0);
         second.mnt[1]->trigger();
-        second.savedGames().finishWrites();
+        second.autosave().finishWrites();
         const QString secondName = "autosave 2026-12-16 21.05.00 (2).vostal";
         QCOMPARE(first.autosaves(), (QStringList{secondName, kFirstName}));
         second.close();
@@ -380,7 +381,7 @@ private slots:
         Play p;
         writeFile(p.inSaves("evening.vostal"), writeSavedGame(openingPlay(), p.game.catalogue).c_str());
         for (int i = 0; i < 10; ++i) {
-            QVERIFY(p.window.loadGame(p.inSaves("evening.vostal")));
+            QVERIFY(p.window.saveCommands().load(p.inSaves("evening.vostal")));
             p.chooseSpeed(0);
             p.runFor(1'000);
         }
@@ -441,8 +442,8 @@ private slots:
         p.runFor(10'000);
         const QByteArray beforeLoad = fileBytes(p.inSaves(kFirstName));
         const PlayState outgoing = p.game.play;
-        QVERIFY(p.window.loadGame(p.inSaves("вечер.vostal")));
-        p.window.savedGames().finishWrites();
+        QVERIFY(p.window.saveCommands().load(p.inSaves("вечер.vostal")));
+        p.window.autosave().finishWrites();
         QCOMPARE(fileBytes(p.inSaves(kFirstName)),
                  QByteArray::fromStdString(writeSavedGame(outgoing, p.game.catalogue)));
         QVERIFY(fileBytes(p.inSaves(kFirstName)) != beforeLoad);
@@ -457,9 +458,9 @@ private slots:
         p.chooseSpeed(0);
         p.fakes.disk.failWritesWith = ENOSPC;
         p.game.play.Money = 5;
-        QVERIFY(!p.window.savedGames().atExit());
+        QVERIFY(!p.window.autosave().atExit());
         p.fakes.disk.failWritesWith = 0;
-        QVERIFY(p.window.savedGames().atExit());
+        QVERIFY(p.window.autosave().atExit());
         QVERIFY(fileBytes(p.inSaves(kFirstName)).contains("\nMoney=5\n"));
         QCOMPARE(p.fakes.messages.shown.size(), std::size_t(0));
     }
@@ -538,7 +539,7 @@ private slots:
             QCOMPARE(p.fakes.messages.shown.size(), std::size_t(0));
         }
         QCOMPARE(fileBytes(file).contains("\nMoney=777\n"), replaced);
-        QCOMPARE(p.window.currentFile(), replaced ? file : QString());
+        QCOMPARE(p.window.saveCommands().currentFile(), replaced ? file : QString());
         if (!replaced)
             QCOMPARE(fileBytes(file), QByteArray("the evening before"));
     }
@@ -587,7 +588,7 @@ private slots:
         QDir().mkpath(p.saves());
         const QByteArray name = QFile::encodeName(p.saves()) + "/\xcf\xf0\xe8\xe2\xe5\xf2.vostal";
         QCOMPARE(p.fakes.disk.write(name, writeSavedGame(openingPlay(), p.game.catalogue).c_str(), true), 0);
-        QVERIFY(p.window.savedGames().loadNative(name));
+        QVERIFY(p.window.saveCommands().loadNative(name));
         p.game.play.Money = 4321;
         p.window.mnSave->trigger();
         QVERIFY(p.fakes.messages.shown.empty());
@@ -600,7 +601,7 @@ private slots:
     {
         Play p;
         writeFile(p.inSaves("plain"), "a file, not a folder");
-        QVERIFY(!p.window.loadGame(p.inSaves("plain/game.vostal")));
+        QVERIFY(!p.window.saveCommands().load(p.inSaves("plain/game.vostal")));
         QCOMPARE(p.fakes.messages.shown.size(), std::size_t(1));
         QCOMPARE(p.fakes.messages.shown[0].text,
                  "Не удаётся загрузить сохранённую игру:\n" + p.inSaves("plain/game.vostal") +
@@ -618,7 +619,7 @@ private slots:
             test::StartedGame game;
             frmComp window(game.catalogue, game.play, p.fakes.services);
             window.Timer1->stop();
-            QVERIFY(window.savedGames().load(p.inSaves(start % 2 ? evenings[0] : "вечер.vostal")));
+            QVERIFY(window.saveCommands().load(p.inSaves(start % 2 ? evenings[0] : "вечер.vostal")));
             p.fakes.messages.answers = {kMessageYes};
             if (start == 9)
                 window.mnNew->trigger();
@@ -637,7 +638,7 @@ private slots:
     {
         Play p;
         const QStringList evenings = tenEarlierEvenings(p);
-        QVERIFY(p.window.loadGame(p.inSaves(evenings[0])));
+        QVERIFY(p.window.saveCommands().load(p.inSaves(evenings[0])));
         p.chooseSpeed(0);
         QStringList expected = evenings;
         expected << kFirstName;
@@ -666,7 +667,7 @@ private slots:
         for (int session = 0; session < 11; ++session) {
             second.mnNew->trigger();
             second.mnt[0]->trigger();
-            second.savedGames().finishWrites();
+            second.autosave().finishWrites();
             first.fakes.clock.advance(1'000);
         }
         const QStringList autosaves = first.autosaves();
@@ -776,7 +777,7 @@ private slots:
         Play p;
         const QString file = p.inSaves("вечер.vostal");
         writeFile(file, writeSavedGame(openingPlay(), p.game.catalogue).c_str());
-        QVERIFY(p.window.loadGame(file));
+        QVERIFY(p.window.saveCommands().load(file));
         QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
         const QByteArray before = fileBytes(file);
         p.game.play.Money = 909;
@@ -820,7 +821,7 @@ private slots:
         QCOMPARE(::symlink(QFile::encodeName(QDir(p.saves()).relativeFilePath(target)).constData(),
                            QFile::encodeName(link).constData()),
                  0);
-        QVERIFY(p.window.loadGame(link));
+        QVERIFY(p.window.saveCommands().load(link));
         p.game.play.Money = 77;
         QTest::keyClick(p.window.windowHandle(), Qt::Key_F5);
         QVERIFY(p.fakes.messages.shown.empty());
@@ -834,7 +835,7 @@ private slots:
     void staleTemporariesGoAtTheNextStart()
     {
         test::StartedGame game;
-        const QString saves = game.fakes.files.savesFolder();
+        const QString saves = game.fakes.disk.savesFolder();
         const QDateTime now = QDateTime::fromString("2026-12-16T21:05:00Z", Qt::ISODate);
         QDir().mkpath(saves);
         const QStringList names{".vostal.Ab12Cd", ".vostal.Fresh1", ".vostal.Held12", ".vostal.Ab12Cd.x",

@@ -57,8 +57,7 @@ struct ShopFixture {
 
     frmUpgrade& open()
     {
-        shop = std::make_unique<frmUpgrade>(game.catalogue, game.play, game.fakes.services, window);
-        QObject::connect(shop.get(), &frmUpgrade::moneyChanged, &window, &frmComp::writeMoneyRow);
+        shop = window.makeShop();
         shop->show();
         shop->activateWindow();
         if (!QTest::qWaitForWindowActive(shop.get()))

@@ -1,5 +1,6 @@
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
+#include "ui/saves/save_commands.h"
 #include "ui/main/game_launcher.h"
 #include "ui/platform/qt_system_access.h"
 
@@ -80,12 +81,12 @@ private slots:
             QVERIFY(fakes.messages.shown.empty());
             QCOMPARE(launcher.mainWindow()->List5->item(3)->text(), QString("30.06.2003"));
             QCOMPARE(launcher.mainWindow()->Timer1->interval(), 16);
-            QCOMPARE(launcher.mainWindow()->currentFile(), file.fileName());
+            QCOMPARE(launcher.mainWindow()->saveCommands().currentFile(), file.fileName());
         } else {
             QCOMPARE(fakes.messages.shown.size(), std::size_t(1));
             QVERIFY2(fakes.messages.shown[0].text.endsWith(message), qPrintable(fakes.messages.shown[0].text));
             QCOMPARE(launcher.mainWindow()->List5->item(3)->text(), QString("2.01.2002"));
-            QVERIFY(launcher.mainWindow()->currentFile().isEmpty());
+            QVERIFY(launcher.mainWindow()->saveCommands().currentFile().isEmpty());
         }
     }
 

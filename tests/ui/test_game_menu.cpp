@@ -7,7 +7,8 @@
 #include "support/started_game.h"
 #include "ui/main/frmClock.h"
 #include "ui/main/frmComp.h"
-#include "ui/saves/saved_games.h"
+#include "ui/saves/autosave_session.h"
+#include "ui/saves/save_commands.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/shop/frmUpgrade.h"
 
@@ -22,6 +23,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 
 using namespace vostal;
@@ -105,7 +107,7 @@ private slots:
         f.press(Qt::Key_F5);
         QCOMPARE(f.files.askedIn, QStringList{folder});
         const QString saved = QDir(folder).filePath("вечер.vostal");
-        QCOMPARE(f.window.currentFile(), saved);
+        QCOMPARE(f.window.saveCommands().currentFile(), saved);
         QCOMPARE(fileBytes(saved), QByteArray("Vostal saved game, version 1\nMoney=1000\nGameYear=2\nGameMonth=1\n"
                                               "GameDay=2\nGameHour=8\nGameMinute=1\nGameWeekday=7\nTimeSpeed=2\n"
                                               "MotherboardIndex=0\nMotherboardName=\nCaseLevel=0\nFloppyOwned=0\n"
@@ -125,7 +127,7 @@ private slots:
         f.window.mnSaveAs->trigger();
         f.window.mnSaveAs->trigger();
         QCOMPARE(f.files.askedIn.size(), 2);
-        QCOMPARE(f.window.currentFile(), f.inHome("one.vostal"));
+        QCOMPARE(f.window.saveCommands().currentFile(), f.inHome("one.vostal"));
         QVERIFY(QFileInfo::exists(f.inHome("one.vostal")));
     }
 
@@ -158,7 +160,7 @@ private slots:
         QCOMPARE(s.MouseLevel, uint8_t(3));
         QVERIFY(s.MonitorOwned[3] && s.ProcessorOwned[40] && s.MemoryOwned[0] && s.HardDiskOwned[11]);
         QVERIFY(!s.MonitorOwned[4] && !s.ProcessorOwned[39]);
-        QCOMPARE(f.window.currentFile(), f.inHome("saved.vostal"));
+        QCOMPARE(f.window.saveCommands().currentFile(), f.inHome("saved.vostal"));
 
         // The next F5 writes back to the loaded file, the same bytes.
         f.press(Qt::Key_F5);
@@ -170,7 +172,7 @@ private slots:
     {
         MenuFixture f;
         writeFile(f.inHome("saved.vostal"), kSavedText);
-        QVERIFY(f.window.loadGame(f.inHome("saved.vostal")));
+        QVERIFY(f.window.saveCommands().load(f.inHome("saved.vostal")));
 
         f.game.fakes.messages.answers = {kMessageNo};
         f.press(Qt::Key_F2);
@@ -211,7 +213,8 @@ private slots:
     void theKeysDoNothingWhileTheShopIsOpen()
     {
         MenuFixture f;
-        frmUpgrade shop(f.game.catalogue, f.game.play, f.game.fakes.services, f.window);
+        const std::unique_ptr<frmUpgrade> opened = f.window.makeShop();
+        frmUpgrade& shop = *opened;
         shop.show();
         shop.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&shop));
@@ -227,7 +230,7 @@ private slots:
     {
         MenuFixture f;
         writeFile(f.inHome("first.vostal"), kSavedText);
-        QVERIFY(f.window.loadGame(f.inHome("first.vostal")));
+        QVERIFY(f.window.saveCommands().load(f.inHome("first.vostal")));
         const PlayState before = f.game.play;
         const QByteArray bad = QByteArray(kSavedText).replace("GameMonth=3", "GameMonth=13");
         writeFile(f.inHome("bad.vostal"), bad);
@@ -242,7 +245,7 @@ private slots:
         QVERIFY(f.game.play == before);
         QCOMPARE(f.row(1), QString("$4321"));
         QCOMPARE(f.row(3), QString("15.03.2005"));
-        QCOMPARE(f.window.currentFile(), f.inHome("first.vostal"));
+        QCOMPARE(f.window.saveCommands().currentFile(), f.inHome("first.vostal"));
     }
 
     // As root too: no permission bit stops root, but a regular file is no folder.
@@ -257,7 +260,7 @@ private slots:
         const QString text = f.game.fakes.messages.shown[0].text;
         QVERIFY2(text.startsWith("Не удаётся сохранить игру в файл:\n" + path + "\n\nПричина: "), qPrintable(text));
         QVERIFY2(text.endsWith(".\n\nИгра продолжается; файл, если он уже был, остался прежним."), qPrintable(text));
-        QVERIFY(f.window.currentFile().isEmpty());
+        QVERIFY(f.window.saveCommands().currentFile().isEmpty());
         QCOMPARE(fileBytes(f.inHome("plain")), QByteArray("not a folder"));
         QVERIFY(f.window.isVisible());
     }
@@ -268,10 +271,10 @@ private slots:
     {
         MenuFixture f;
         writeFile(f.inHome("saved.vostal"), kSavedText);
-        QVERIFY(f.window.loadGame(f.inHome("saved.vostal")));
+        QVERIFY(f.window.saveCommands().load(f.inHome("saved.vostal")));
         // The load's autosave is written on its own thread: done before the limit
         // binds the whole process, so only F5's write meets it.
-        f.window.savedGames().finishWrites();
+        f.window.autosave().finishWrites();
         f.game.play.Money = 5;
         rlimit saved{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 
 using namespace vostal;
@@ -139,7 +140,8 @@ private slots:
     void everyItemViewIsAListBox()
     {
         FullLists f;
-        frmUpgrade shop(f.game.catalogue, f.game.play, f.game.fakes.services, f.window);
+        const std::unique_ptr<frmUpgrade> opened = f.window.makeShop();
+        frmUpgrade& shop = *opened;
         frmLoto ticket(f.game.fakes.services, &f.window);
         f.window.mnClock->trigger();
         for (QWidget* window : {static_cast<QWidget*>(&f.window), static_cast<QWidget*>(&shop),
@@ -162,7 +164,8 @@ private slots:
     void oneHighlightedRowOnEveryShopPage()
     {
         FullLists f;
-        frmUpgrade shop(f.game.catalogue, f.game.play, f.game.fakes.services, f.window);
+        const std::unique_ptr<frmUpgrade> opened = f.window.makeShop();
+        frmUpgrade& shop = *opened;
         showActive(&shop);
         QStringList tried;
         QStringList faulty;

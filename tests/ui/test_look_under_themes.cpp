@@ -39,6 +39,8 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <memory>
+
 using namespace vostal;
 using namespace vostal::ui;
 
@@ -271,7 +273,8 @@ private slots:
     {
         QFETCH(int, tab);
         Game g;
-        frmUpgrade shop(g.game.catalogue, g.game.play, g.game.fakes.services, g.window);
+        const std::unique_ptr<frmUpgrade> opened = g.window.makeShop();
+        frmUpgrade& shop = *opened;
         shop.show();
         QVERIFY(shownActive(&shop));
         shop.TabStrip1->setSelectedTab(tab);

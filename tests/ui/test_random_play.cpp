@@ -35,7 +35,7 @@ private slots:
         ui::frmComp window(game.catalogue, game.play, services);
         window.Timer1->stop();
         window.show();
-        test::RandomPlayer player(game.catalogue, game.play, services, window, seed);
+        test::RandomPlayer player(game.catalogue, game.play, window, seed);
         for (int i = 0; i < 1000; ++i) {
             const std::string fault = player.step();
             QVERIFY2(fault.empty(),

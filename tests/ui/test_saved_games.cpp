@@ -529,7 +529,7 @@ private slots:
         QtFileDialogs realFiles;
         test::StartedGame game;
         Services services{game.fakes.messages, game.fakes.random, game.fakes.sounds, realFiles};
-        const QString folder = realFiles.savesFolder();
+        const QString folder = services.disk.savesFolder();
         QVERIFY(folder.startsWith(dataHome.path()));
         {
             frmComp window(game.catalogue, game.play, services);

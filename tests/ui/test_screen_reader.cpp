@@ -9,6 +9,7 @@
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmClock.h"
 #include "ui/main/frmComp.h"
+#include "ui/saves/save_commands.h"
 #include "ui/platform/application.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/tab_strip.h"
@@ -81,7 +82,7 @@ struct Shop : MainWindow {
 
     explicit Shop(int tab)
     {
-        shop = std::make_unique<frmUpgrade>(game.catalogue, game.play, game.fakes.services, window);
+        shop = window.makeShop();
         showActive(shop.get());
         shop->TabStrip1->setSelectedTab(tab);
         shop->TabStrip1_Click();
@@ -235,7 +236,7 @@ private slots:
     {
         MainWindow w;
         const QString path = w.game.fakes.files.home.filePath(QStringLiteral("вечер.vostal"));
-        QVERIFY(w.window.saveGame(path));
+        QVERIFY(w.window.saveCommands().save(path));
         w.game.fakes.files.openAnswers.push_back(path);
         ReaderEvents told;
         SKIP_WITHOUT_A_READER();

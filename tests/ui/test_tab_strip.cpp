@@ -85,7 +85,7 @@ struct ShopWindow {
     ShopWindow()
     {
         main.Timer1->stop();
-        shop = std::make_unique<frmUpgrade>(game.catalogue, game.play, game.fakes.services, main);
+        shop = main.makeShop();
         strip = shop->findChild<TabStrip*>(QStringLiteral("TabStrip1"));
         shop->show();
         // Active for Qt at once. Asked of the window system, the activation

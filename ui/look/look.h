@@ -1,5 +1,7 @@
 #pragma once
 
+// ui/look/: how every window looks: font, colours, pictures and twips.
+
 #include "ui/look/game_font.h"
 
 #include <QColor>

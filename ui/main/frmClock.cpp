@@ -44,8 +44,12 @@ QLabel* makeLabel(QWidget* parent, const char* name, const TwipsPlace& place, Qt
     return label;
 }
 
+// The labels size themselves to their text; the right-aligned ones keep their
+// right edge, so the hour stays flush with the minutes.
 void setSizedText(QLabel* label, const QString& text)
 {
+    if (label->text() == text)
+        return;
     label->setText(text);
     const int width = label->fontMetrics().horizontalAdvance(text) + 1;
     const int height = label->fontMetrics().height();
@@ -98,6 +102,7 @@ QAccessibleInterface* clockAccessible(const QString& className, QObject* object)
 frmClock::frmClock(const GameCatalogue& catalogue, const PlayState& play, Services& services, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       catalogue_(catalogue),
+      play_(play),
       services_(services)
 {
     static const bool heardAsDialog = [] {
@@ -134,30 +139,15 @@ frmClock::frmClock(const GameCatalogue& catalogue, const PlayState& play, Servic
     Image1->raise();
 
     // Whenever the window is (re)loaded it shows the game's time at once.
-    setWeekday(QString::fromStdString(weekdayText(catalogue_, play.Time)));
-    setMinutes(QString::fromStdString(minutesText(play.Time)));
-    setLongDate(QString::fromStdString(longDateText(catalogue_, play.Time)));
-    setHourText(QString::fromStdString(hourText(play.Time)));
+    showTime();
 }
 
-void frmClock::setWeekday(const QString& text)
+void frmClock::showTime()
 {
-    setSizedText(Label1, text);
-}
-
-void frmClock::setMinutes(const QString& text)
-{
-    setSizedText(Label2, text);
-}
-
-void frmClock::setHourText(const QString& text)
-{
-    setSizedText(Label4, text);
-}
-
-void frmClock::setLongDate(const QString& text)
-{
-    setSizedText(Label3, text);
+    setSizedText(Label1, QString::fromStdString(weekdayText(catalogue_, play_.Time)));
+    setSizedText(Label3, QString::fromStdString(longDateText(catalogue_, play_.Time)));
+    setSizedText(Label4, QString::fromStdString(hourText(play_.Time)));
+    setSizedText(Label2, QString::fromStdString(minutesText(play_.Time)));
 }
 
 QString frmClock::spokenTime() const

@@ -11,24 +11,21 @@ namespace vostal::ui {
 
 class LabelButton;
 
-// The clock window. The main window's clock tick writes its labels; its own
-// behaviour is the picture that plays a random system sound. The picture is a
-// button for the keyboard (Space or Return) and a screen reader; Escape closes
-// the window.
+// The clock window: the weekday, the time and the date of the play, redrawn
+// from it whenever the main window's clock ticks; its own behaviour is the
+// picture that plays a random system sound. The picture is a button for the
+// keyboard (Space or Return) and a screen reader; Escape closes the window.
 class frmClock : public QWidget {
     Q_OBJECT
 
 public:
-    // Loads hidden, showing the time and date of play at once; the owner writes
-    // them afterwards. The names and the sounds are the catalogue's.
+    // Loads hidden, showing the time and date of play at once. The names and
+    // the sounds are the catalogue's.
     frmClock(const GameCatalogue& catalogue, const PlayState& play, Services& services, QWidget* owner);
 
-    // The labels size themselves to their text; the right-aligned ones keep
-    // their right edge, so the hour stays flush with the minutes.
-    void setWeekday(const QString& text);
-    void setHourText(const QString& text);
-    void setMinutes(const QString& text);
-    void setLongDate(const QString& text);
+    // Shows the play's time and date as they are now; only the texts that
+    // changed are written.
+    void showTime();
 
     // The weekday, time and date as a screen reader speaks them with the window:
     // "среда, 8:01, 2 января 2002 г.".
@@ -52,6 +49,7 @@ private:
     void onImage1Click();
 
     const GameCatalogue& catalogue_;
+    const PlayState& play_;
     Services& services_;
 };
 

@@ -3,29 +3,26 @@
 #include "core/game_clock.h"
 #include "core/saved_game.h"
 #include "ui/lottery/frmLoto.h"
-#include "ui/saves/saved_games.h"
 #include "ui/platform/application.h"
+#include "ui/saves/autosave_session.h"
+#include "ui/saves/save_commands.h"
 #include "ui/widgets/controls.h"
+#include "ui/widgets/hidden_menu_bar.h"
+#include "ui/widgets/paired_lists.h"
 #include "ui/look/look.h"
 #include "ui/reader/reader.h"
 #include "ui/look/twips.h"
 #include "ui/shop/frmUpgrade.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -112,6 +109,14 @@ const char* const kSpeedCaptions[] = {
 // Rows 13 pixels high, as the layout's list heights were measured for.
 constexpr int kListRowPixels = 13;
 
+QAction* addCommand(QMenu* menu, const char* name, const char* caption, QKeySequence shortcut = {})
+{
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    return action;
+}
+
 QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, const TwipsPlace& place)
 {
     auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
@@ -145,158 +150,11 @@ QListWidget* makeInfoList(QWidget* parent, const QString& name, const TwipsPlace
     return list;
 }
 
-// A screen reader hears a row of either list of a pair as a sighted player reads
-// the two side by side: "Деньги: $1000". A row with no label of its own reads
-// under the label above it, as the languages after "Языки программирования" do.
-void nameRowForReaders(QListWidget* labels, QListWidget* values, int row)
-{
-    QString label;
-    for (int above = row; above >= 0 && label.isEmpty(); --above)
-        label = labels->item(above)->text();
-    const QString value = values->item(row)->text();
-    const QString heard = label.isEmpty() ? value : label + QStringLiteral(": ") + value;
-    labels->item(row)->setData(Qt::AccessibleTextRole, heard);
-    values->item(row)->setData(Qt::AccessibleTextRole, heard);
-}
-
-template <std::size_t Rows>
-void fillPair(QListWidget* labels, QListWidget* values, const char* const (&rows)[Rows][2])
-{
-    for (const auto& row : rows) {
-        for (int side = 0; side < 2; ++side) {
-            auto* item = new QListWidgetItem(QString::fromUtf8(row[side]));
-            item->setSizeHint(QSize(0, kListRowPixels));
-            (side == 0 ? labels : values)->addItem(item);
-        }
-    }
-    for (int row = 0; row < labels->count(); ++row)
-        nameRowForReaders(labels, values, row);
-}
-
-// Both lists of a pair are named after their frame. The labels list leaves the
-// Tab order: its rows are heard in the values list, so Tab stops once per frame;
-// a click still selects in it and gives it the keyboard.
-void nameListsForReaders(QListWidget* labels, QListWidget* values, const QGroupBox* frame)
-{
-    labels->setAccessibleName(frame->title());
-    values->setAccessibleName(frame->title());
-    labels->setFocusPolicy(Qt::ClickFocus);
-}
-
-// An entry of the menu bar as a screen reader meets it: a menu, "Игра popup
-// menu" (Qt makes it a menu item, which Orca speaks as a bare name, "Игра."; a
-// button menu it would call a push button), named by its caption,
-// with its menu as its one child, focused while the bar stands on it.
-class BarEntryAccessible final : public QAccessibleInterface {
-public:
-    BarEntryAccessible(QMenuBar* bar, QAction* entry) : bar_(bar), entry_(entry) {}
-
-    bool isValid() const override { return bar_ && entry_; }
-    QObject* object() const override { return entry_; }
-    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar_); }
-    QAccessibleInterface* child(int index) const override
-    {
-        return index == 0 && entry_->menu() ? QAccessible::queryAccessibleInterface(entry_->menu()) : nullptr;
-    }
-    int childCount() const override { return entry_->menu() ? 1 : 0; }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child && entry_->menu() && child->object() == entry_->menu() ? 0 : -1;
-    }
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind != QAccessible::Name)
-            return QString();
-        return entry_->text().remove(QLatin1Char('&'));
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        const QRect place = bar_->actionGeometry(entry_);
-        return QRect(bar_->mapToGlobal(place.topLeft()), place.size());
-    }
-    QAccessible::Role role() const override { return QAccessible::PopupMenu; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.focusable = true;
-        state.hasPopup = true;
-        state.focused = bar_->activeAction() == entry_;
-        state.invisible = !entry_->isVisible() || !bar_->isVisible();
-        state.disabled = !entry_->isEnabled();
-        return state;
-    }
-
-private:
-    QPointer<QMenuBar> bar_;
-    QPointer<QAction> entry_;
-};
-
-// The menu bar with those entries; the rest is Qt's own widget interface.
-class GameMenuBarAccessible final : public QAccessibleWidget {
-public:
-    explicit GameMenuBarAccessible(QMenuBar* bar) : QAccessibleWidget(bar, QAccessible::MenuBar) {}
-
-    int childCount() const override { return int(bar()->actions().size()); }
-    QAccessibleInterface* child(int index) const override
-    {
-        const QList<QAction*> entries = bar()->actions();
-        if (index < 0 || index >= entries.size())
-            return nullptr;
-        if (QAccessibleInterface* known = QAccessible::accessibleInterface(idOf(entries[index])))
-            return known;
-        auto* made = new BarEntryAccessible(bar(), entries[index]);
-        QAccessible::registerAccessibleInterface(made);
-        return made;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child ? int(bar()->actions().indexOf(qobject_cast<QAction*>(child->object()))) : -1;
-    }
-
-private:
-    QMenuBar* bar() const { return static_cast<QMenuBar*>(widget()); }
-    // The entry's interface once made: Qt's cache knows it by its action.
-    static QAccessible::Id idOf(QAction* entry)
-    {
-        QAccessibleInterface* cached = QAccessible::queryAccessibleInterface(entry);
-        return cached && cached->role() == QAccessible::PopupMenu ? QAccessible::uniqueId(cached) : 0;
-    }
-};
-
-QAccessibleInterface* gameMenuBarAccessible(const QString& className, QObject* object)
-{
-    auto* bar = qobject_cast<QMenuBar*>(object);
-    const bool game = bar && bar->window() && bar->window()->objectName() == QLatin1String("frmComp");
-    return game && className == QLatin1String("QMenuBar") ? new GameMenuBarAccessible(bar) : nullptr;
-}
-
-// Tells a screen reader the entry a menu stands on, after the menu's name
-// ("Время: 1 час за 1 мин."): the reader hears of the menu opening only so.
-void tellActiveMenuEntry(QMenu* menu)
-{
-    QAction* active = menu->activeAction();
-    if (!QAccessible::isActive() || !menu->isVisible() || !active)
-        return;
-    QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(menu);
-    if (!entries)
-        return;
-    tellAsFocused(entries->child(int(menu->actions().indexOf(active))), menu, menu->windowTitle());
-}
-
 } // namespace
 
 frmComp::frmComp(const GameCatalogue& catalogue, PlayState& play, Services& services, QWidget* parent)
     : QMainWindow(parent), catalogue_(catalogue), play_(play), services_(services)
 {
-    static const bool barEntriesHeardAsMenus = [] {
-        QAccessible::installFactory(gameMenuBarAccessible);
-        return true;
-    }();
-    Q_UNUSED(barEntriesHeardAsMenus);
     setObjectName(QStringLiteral("frmComp"));
     setWindowTitle(QStringLiteral("Востал"));
     // The built-in 32 x 32 picture, not QIcon::fromTheme: Qt reads the theme's whole
@@ -306,13 +164,14 @@ frmComp::frmComp(const GameCatalogue& catalogue, PlayState& play, Services& serv
     setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    saves_ = new SavedGames(catalogue_, play_, services_, this);
-    connect(saves_, &SavedGames::gameReplaced, this, &frmComp::showWholeState);
+    autosave_ = new AutosaveSession(catalogue_, play_, services_, this);
+    saveCommands_ = new SaveCommands(catalogue_, play_, services_, *autosave_, this);
+    connect(saveCommands_, &SaveCommands::gameReplaced, this, &frmComp::showWholeState);
     buildControls();
     buildMenus();
     fillLists();
     load();
-    saves_->startFirstSession();
+    saveCommands_->startFirstSession();
 }
 
 frmComp::~frmComp() = default;
@@ -410,16 +269,13 @@ void frmComp::buildConfigurationFrame()
     List1[0] = makeInfoList(Frame1, QStringLiteral("List1(0)"), kList1Values, false);
 }
 
-// Each pair of lists scrolls and highlights as one, is heard as "label: value", and
-// Tab goes round in reading order.
+// Each pair of lists scrolls and highlights as one and is heard as "label: value",
+// named after its frame; Tab goes round in reading order.
 void frmComp::connectListsForReaders()
 {
-    pairLists(List1[0], List1[1]);
-    pairLists(List2, List3);
-    pairLists(List4, List5);
-    nameListsForReaders(List1[1], List1[0], Frame1);
-    nameListsForReaders(List2, List3, Frame2);
-    nameListsForReaders(List4, List5, Frame4);
+    pairLists(List1[1], List1[0], Frame1->title());
+    pairLists(List2, List3, Frame2->title());
+    pairLists(List4, List5, Frame4->title());
 
     // Tab runs as the window reads: the frames left to right, top to bottom, and
     // the buttons of a frame row by row.
@@ -431,33 +287,34 @@ void frmComp::connectListsForReaders()
     List1[0]->setFocus();
 }
 
-void frmComp::buildMenus()
+void frmComp::buildGameMenu()
 {
-    mnGame = menuBar()->addMenu(QStringLiteral("&Игра"));
+    mnGame = menuBar_->addMenu(QStringLiteral("&Игра"));
     mnGame->setObjectName(QStringLiteral("mnGame"));
-    const auto addCommand = [](QMenu* menu, const char* name, const char* caption, QKeySequence shortcut = {}) {
-        QAction* action = menu->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(shortcut);
-        return action;
-    };
     mnNew = addCommand(mnGame, "mnNew", "&Новая", QKeySequence(Qt::Key_F2));
     mnSave = addCommand(mnGame, "mnSave", "&Сохранить", QKeySequence(Qt::Key_F5));
     mnSaveAs = addCommand(mnGame, "mnSaveAs", "Сохранить &как...");
     mnLoad = addCommand(mnGame, "mnLoad", "&Загрузить", QKeySequence(Qt::Key_F6));
     mnGame->addSeparator()->setObjectName(QStringLiteral("mn_1"));
     mnExit = addCommand(mnGame, "mnExit", "&Выход");
-    connect(mnNew, &QAction::triggered, saves_, &SavedGames::askNewGame);
-    connect(mnSave, &QAction::triggered, saves_, &SavedGames::askSave);
-    connect(mnSaveAs, &QAction::triggered, saves_, &SavedGames::askSaveAs);
-    connect(mnLoad, &QAction::triggered, saves_, &SavedGames::askLoad);
+    connect(mnNew, &QAction::triggered, saveCommands_, &SaveCommands::askNewGame);
+    connect(mnSave, &QAction::triggered, saveCommands_, &SaveCommands::askSave);
+    connect(mnSaveAs, &QAction::triggered, saveCommands_, &SaveCommands::askSaveAs);
+    connect(mnLoad, &QAction::triggered, saveCommands_, &SaveCommands::askLoad);
     connect(mnExit, &QAction::triggered, this, &frmComp::endProgram);
     // A shortcut of an action seen only in a hidden menu bar does not fire; held
     // by the window too, F2, F5 and F6 work whenever the window is active, and
     // never while the shop or the ticket, modal, is.
     addActions({mnNew, mnSave, mnLoad});
+}
 
-    mnVel = menuBar()->addMenu(QStringLiteral("&Время"));
+void frmComp::buildMenus()
+{
+    menuBar_ = new HiddenMenuBar(*this);
+    setMenuBar(menuBar_);
+    buildGameMenu();
+
+    mnVel = menuBar_->addMenu(QStringLiteral("&Время"));
     mnVel->setObjectName(QStringLiteral("mnVel"));
     for (int i = 0; i < static_cast<int>(mnt.size()); ++i) {
         mnt[i] = addCommand(mnVel, "", kSpeedCaptions[i]);
@@ -469,189 +326,17 @@ void frmComp::buildMenus()
     mnClock = addCommand(mnVel, "mnClock", "&Посмотреть на часы");
     connect(mnClock, &QAction::triggered, this, &frmComp::onClockMenu);
 
-    // A reader names an open menu by its window's title, as the bar shows it.
-    for (QMenu* menu : {mnGame, mnVel})
-        menu->setWindowTitle(menu->title().remove(QLatin1Char('&')));
-
-    // Both menus start hidden, and with them the menu bar.
-    mnGame->menuAction()->setVisible(false);
-    mnVel->menuAction()->setVisible(false);
-    menuBar()->setVisible(false);
-    buildMenuKeys();
-}
-
-// The desktop's keys for menus reach them while the menu bar is hidden too:
-// F10 (and Alt alone, see event()) shows the bar with "Игра" open, as a click on
-// the surface and then on "Игра" would; Alt+И and Alt+В open their menu at once.
-// Once the menus close, a bar that was hidden hides again. Menu and Shift+F10
-// pop up the window's one context menu, the time menu that the grey picture gives
-// to any mouse button.
-void frmComp::buildMenuKeys()
-{
-    const auto addKey = [this](const char* name, const QList<QKeySequence>& keys) {
-        auto* action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcuts(keys);
-        addAction(action);
-        return action;
-    };
-    connect(addKey("keyMenuBar", {QKeySequence(Qt::Key_F10)}), &QAction::triggered, this,
-            [this] { openMenuByKey(mnGame); });
-    connect(addKey("keyTimeMenu", {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}),
-            &QAction::triggered, this, &frmComp::popUpTimeMenuByKey);
-    openGameByKey_ = addKey("keyGameMenu", {QKeySequence::mnemonic(mnGame->title())});
-    openVelByKey_ = addKey("keyVelMenu", {QKeySequence::mnemonic(mnVel->title())});
-    connect(openGameByKey_, &QAction::triggered, this, [this] { openMenuByKey(mnGame); });
-    connect(openVelByKey_, &QAction::triggered, this, [this] { openMenuByKey(mnVel); });
-
-    // However the menus close (an entry chosen, Escape, a click elsewhere), the
-    // bar's state settles only after the event that closed them.
-    const auto checkLater = [this] { QTimer::singleShot(0, this, &frmComp::hideMenusOnceClosed); };
-    connect(mnGame, &QMenu::aboutToHide, this, checkLater);
-    connect(mnVel, &QMenu::aboutToHide, this, checkLater);
-    // Going from one menu of the bar to the next, Qt gives the focus back to the
-    // window's focused control once the next menu has opened, which tells a
-    // screen reader of that control as if the menu had closed. The menu's entry
-    // is told again once that is done.
-    for (QMenu* menu : {mnGame, mnVel}) {
-        connect(menu, &QMenu::aboutToShow, this, [menu] {
-            QMetaObject::invokeMethod(menu, [menu] { tellActiveMenuEntry(menu); }, Qt::QueuedConnection);
-        });
-    }
-    menuBar()->installEventFilter(this);
-}
-
-bool frmComp::menusVisible() const
-{
-    return mnGame->menuAction()->isVisible();
-}
-
-// The menus appear and disappear together; the client area keeps its height and
-// the window grows or shrinks by the menu bar instead.
-void frmComp::setMenusVisible(bool visible)
-{
-    const int clientHeight = surface_->height();
-    mnGame->menuAction()->setVisible(visible);
-    mnVel->menuAction()->setVisible(visible);
-    menuBar()->setVisible(visible);
-    // With the bar shown its own Alt+letters open the menus.
-    openGameByKey_->setEnabled(!visible);
-    openVelByKey_->setEnabled(!visible);
-    const int menuHeight = visible ? menuBar()->sizeHint().height() : 0;
-    setFixedSize(surface_->width(), clientHeight + menuHeight);
-}
-
-void frmComp::openMenuByKey(QMenu* menu)
-{
-    if (!menusVisible()) {
-        setMenusVisible(true);
-        menusShownByKey_ = true;
-    }
-    menuBar()->setActiveAction(menu->menuAction());
-}
-
-// Opened by a key, the menu stands on its first entry, which a screen reader
-// then hears; the grey picture's menu opens on none, as a mouse opens it.
-void frmComp::popUpTimeMenuByKey()
-{
-    QWidget* focused = focusWidget();
-    const QWidget* at = focused && focused->isVisible() && focused != menuBar() ? focused : Picture1;
-    mnVel->popup(at->mapToGlobal(QPoint(0, at->height())));
-    mnVel->setActiveAction(mnt[0]);
-    tellActiveMenuEntry(mnVel);
-}
-
-// Open while a menu is open or the bar holds the keyboard (after Escape closed a
-// menu, a title stays lit until a second Escape).
-void frmComp::hideMenusOnceClosed()
-{
-    if (!menusShownByKey_ || QApplication::activePopupWidget() != nullptr || menuBar()->activeAction() != nullptr)
-        return;
-    menusShownByKey_ = false;
-    setMenusVisible(false);
-}
-
-// Alt pressed and released with nothing between, as X11 sends it, opens the menus
-// like F10 while the bar is hidden; with the bar shown, the bar answers Alt itself.
-// Any other key or a mouse press in between makes it a chord, which opens nothing.
-void frmComp::watchAltAlone(QEvent* event)
-{
-    const auto* key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress ||
-                              event->type() == QEvent::KeyRelease
-                          ? static_cast<QKeyEvent*>(event)
-                          : nullptr;
-    const bool isAlt = key && key->key() == Qt::Key_Alt &&
-                       (key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == Qt::NoModifier;
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
-        if (isAlt) {
-            if (!altAlone_ && !key->isAutoRepeat() && !menusVisible()) {
-                altAlone_ = true;
-                qApp->installEventFilter(this);
-            }
-            return;
-        }
-        break;
-    case QEvent::KeyRelease:
-        if (isAlt) {
-            const bool open = altAlone_ && !menusVisible();
-            altAlone_ = false;
-            qApp->removeEventFilter(this);
-            if (open)
-                openMenuByKey(mnGame);
-            return;
-        }
-        // A key released without its press seen here was pressed before Alt.
-        return;
-    case QEvent::MouseButtonPress:
-    case QEvent::FocusOut:
-    case QEvent::WindowDeactivate: break;
-    default: return;
-    }
-    if (altAlone_) {
-        altAlone_ = false;
-        qApp->removeEventFilter(this);
-    }
-}
-
-bool frmComp::event(QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride)
-        watchAltAlone(event);
-    return QMainWindow::event(event);
-}
-
-void frmComp::keyReleaseEvent(QKeyEvent* event)
-{
-    if (!altAlone_)
-        watchAltAlone(event);
-    QMainWindow::keyReleaseEvent(event);
+    // Both menus start hidden, and with them the menu bar. The window's one
+    // context menu is the time menu, which the grey picture gives to any mouse
+    // button, and Menu and Shift+F10 to the keyboard.
+    menuBar_->hideUntilAsked(mnVel, Picture1);
 }
 
 void frmComp::fillLists()
 {
-    fillPair(List1[1], List1[0], kConfiguration);
-    fillPair(List2, List3, kSoftware);
-    fillPair(List4, List5, kStatus);
-}
-
-// Selecting a row in one list of a pair selects the same row in its partner. The
-// selection, not the keyboard's current row: the keyboard entering a list marks
-// a current row without selecting it, and selects nothing in either list.
-void frmComp::pairLists(QListWidget* first, QListWidget* second)
-{
-    const auto follow = [](QListWidget* from, QListWidget* to) {
-        const QList<QListWidgetItem*> selected = from->selectedItems();
-        if (selected.isEmpty())
-            return;
-        const int row = from->row(selected.constFirst());
-        // The partner that already holds the row gives nothing back.
-        if (to->currentRow() != row || !to->item(row)->isSelected())
-            to->setCurrentRow(row);
-    };
-    connect(first, &QListWidget::itemSelectionChanged, second, [=] { follow(first, second); });
-    connect(second, &QListWidget::itemSelectionChanged, first, [=] { follow(second, first); });
+    fillPairedLists(List1[1], List1[0], kConfiguration, kListRowPixels);
+    fillPairedLists(List2, List3, kSoftware, kListRowPixels);
+    fillPairedLists(List4, List5, kStatus, kListRowPixels);
 }
 
 void frmComp::load()
@@ -694,12 +379,12 @@ void frmComp::Timer1_Timer()
     for (int i = 0; i < due; ++i)
         clockTick();
     if (due > 0)
-        saves_->afterTick();
+        autosave_->afterTick();
 }
 
-// The clock window is built when first shown, filled from the game state then,
-// so a tick writes its labels only once it exists: start-up skips building it
-// (and its large font), and the fast speeds skip writing texts no one sees.
+// The clock window is built when first shown, and shows the game's time from
+// then on, so start-up skips building it (and its large font), and the fast
+// speeds skip writing texts no one sees.
 void frmComp::clockTick()
 {
     const TickRolls rolls = advanceGameMinute(play_.Time);
@@ -707,28 +392,19 @@ void frmComp::clockTick()
         writeMoneyRow();
         writeDateRow();
     }
-    if (!clock_)
-        return;
-    if (rolls.dayRolled) {
-        clock_->setWeekday(QString::fromStdString(weekdayText(catalogue_, play_.Time)));
-        clock_->setLongDate(QString::fromStdString(longDateText(catalogue_, play_.Time)));
-    }
-    if (rolls.hourRolled)
-        clock_->setHourText(QString::fromStdString(hourText(play_.Time)));
-    clock_->setMinutes(QString::fromStdString(minutesText(play_.Time)));
+    if (clock_)
+        clock_->showTime();
 }
 
 void frmComp::writeMoneyRow()
 {
-    List5->item(kMoneyRow)->setText(QString::fromStdString(moneyRowText(play_.Money)));
-    nameRowForReaders(List4, List5, kMoneyRow);
+    setPairedValue(List4, List5, kMoneyRow, QString::fromStdString(moneyRowText(play_.Money)));
     nameWindowForReaders();
 }
 
 void frmComp::writeDateRow()
 {
-    List5->item(kDateRow)->setText(QString::fromStdString(dateRowText(play_.Time)));
-    nameRowForReaders(List4, List5, kDateRow);
+    setPairedValue(List4, List5, kDateRow, QString::fromStdString(dateRowText(play_.Time)));
     nameWindowForReaders();
 }
 
@@ -738,9 +414,8 @@ void frmComp::writeDateRow()
 // and which change with a trade, a load or a new game. The title stays.
 void frmComp::nameWindowForReaders()
 {
-    const QString name = windowTitle() + QStringLiteral(". ") +
-                         List5->item(kMoneyRow)->data(Qt::AccessibleTextRole).toString() + QStringLiteral(". ") +
-                         List5->item(kDateRow)->data(Qt::AccessibleTextRole).toString();
+    const QString name = windowTitle() + QStringLiteral(". ") + heardRow(List5, kMoneyRow) + QStringLiteral(". ") +
+                         heardRow(List5, kDateRow);
     if (accessibleName() != name)
         setAccessibleName(name);
 }
@@ -752,11 +427,9 @@ frmClock& frmComp::clockWindow()
     return *clock_;
 }
 
-// The player's own choice: the bar stays as the click leaves it.
 void frmComp::onSurfaceClick()
 {
-    menusShownByKey_ = false;
-    setMenusVisible(!menusVisible());
+    menuBar_->toggleByPlayer();
 }
 
 void frmComp::onGameControlHover(int index)
@@ -772,11 +445,6 @@ void frmComp::onGameControlHover(int index)
 
 bool frmComp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (altAlone_)
-        watchAltAlone(event);
-    if (watched == menuBar() &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut || event->type() == QEvent::Hide))
-        QTimer::singleShot(0, this, &frmComp::hideMenusOnceClosed);
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         for (std::size_t i = 0; i < gameControls_.size(); ++i) {
             if (watched == gameControls_[i])
@@ -794,7 +462,7 @@ void frmComp::onTimeSpeedChosen(int index)
     mnt[static_cast<std::size_t>(index)]->setChecked(true);
     setClockInterval(timerIntervalMs(play_.TimeSpeed));
     clockTick();
-    saves_->afterPlayerChange();
+    autosave_->afterPlayerChange();
 }
 
 void frmComp::onLotteryClick()
@@ -808,20 +476,25 @@ void frmComp::onLotteryClick()
 }
 
 // The shop is built anew at every opening and gone once closed; the clock runs on.
-// It works on the running game itself, so the autosave and the status rows see
-// every trade and the shop's clock is the main window's.
 void frmComp::onUpgradeClick()
 {
-    frmUpgrade shop(catalogue_, play_, services_, *this);
-    connect(&shop, &frmUpgrade::moneyChanged, this, &frmComp::onShopTrade);
-    shop.exec();
+    makeShop()->exec();
+}
+
+// It works on the running game itself, so the autosave and the status rows see
+// every trade and the shop's clock is the main window's.
+std::unique_ptr<frmUpgrade> frmComp::makeShop()
+{
+    auto shop = std::make_unique<frmUpgrade>(catalogue_, play_, services_, *this);
+    connect(shop.get(), &frmUpgrade::moneyChanged, this, &frmComp::onShopTrade);
+    return shop;
 }
 
 // A purchase or a sale: shown, and written to the autosave at once.
 void frmComp::onShopTrade()
 {
     writeMoneyRow();
-    saves_->afterPlayerChange();
+    autosave_->afterPlayerChange();
 }
 
 void frmComp::onClockMenu()
@@ -834,21 +507,6 @@ void frmComp::onClockMenu()
     clock.takeFocus();
 }
 
-bool frmComp::loadGame(const QString& path)
-{
-    return saves_->load(path);
-}
-
-bool frmComp::saveGame(const QString& path)
-{
-    return saves_->save(path);
-}
-
-QString frmComp::currentFile() const
-{
-    return saves_->currentFile();
-}
-
 void frmComp::showWholeState()
 {
     writeMoneyRow();
@@ -856,12 +514,8 @@ void frmComp::showWholeState()
     for (std::size_t i = 0; i < mnt.size(); ++i)
         mnt[i]->setChecked(i == play_.TimeSpeed);
     setClockInterval(timerIntervalMs(play_.TimeSpeed));
-    if (!clock_)
-        return;
-    clock_->setWeekday(QString::fromStdString(weekdayText(catalogue_, play_.Time)));
-    clock_->setLongDate(QString::fromStdString(longDateText(catalogue_, play_.Time)));
-    clock_->setHourText(QString::fromStdString(hourText(play_.Time)));
-    clock_->setMinutes(QString::fromStdString(minutesText(play_.Time)));
+    if (clock_)
+        clock_->showTime();
 }
 
 void frmComp::endProgram()
@@ -875,7 +529,7 @@ void frmComp::endWithoutQuestion()
     if (askingAtEnd_) {
         // The close box's question is open, and Qt runs no second close meanwhile:
         // the ending goes on from here, and the question's event loop ends with the program's.
-        saves_->tellLossOnStandardError();
+        autosave_->tellLossOnStandardError();
         exitStatus_ = 1;
         QCoreApplication::exit(*exitStatus_);
         return;
@@ -888,23 +542,23 @@ void frmComp::endWithoutQuestion()
 // When it cannot be written, the close box and "Выход" ask what to do with it.
 void frmComp::closeEvent(QCloseEvent* event)
 {
-    bool kept = saves_->atExit();
+    bool kept = autosave_->atExit();
     if (!kept && askAtEnd_) {
         askingAtEnd_ = true;
-        const SavedGames::ExitChoice choice = saves_->askBeforeLosingPlay();
+        const SaveCommands::ExitChoice choice = saveCommands_->askBeforeLosingPlay();
         askingAtEnd_ = false;
         if (exitStatus_) {
             event->accept();
             return;
         }
-        if (choice == SavedGames::ExitChoice::Cancel) {
+        if (choice == SaveCommands::ExitChoice::Cancel) {
             event->ignore();
             return;
         }
-        kept = choice == SavedGames::ExitChoice::SavedElsewhere;
+        kept = choice == SaveCommands::ExitChoice::SavedElsewhere;
     }
     if (!kept)
-        saves_->tellLossOnStandardError();
+        autosave_->tellLossOnStandardError();
     if (clock_)
         clock_->close();
     event->accept();

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -21,10 +22,13 @@ class QTimer;
 
 namespace vostal::ui {
 
+class AutosaveSession;
 class GraphicalButton;
-class SavedGames;
+class HiddenMenuBar;
+class SaveCommands;
 class WindowSurface;
 class PictureBox;
+class frmUpgrade;
 
 // The main window: the player's computer, the way into the shop and the lottery,
 // the game clock and the time menu.
@@ -42,7 +46,8 @@ public:
     void Timer1_Timer();
     // One game minute; Timer1_Timer and a few handlers run it.
     void clockTick();
-    // Rewrites the money row; the shop calls it after a trade.
+    // Rewrites the money row from the play, and the window's name that a screen
+    // reader hears with it; after a trade in the shop, and at each game hour.
     void writeMoneyRow();
     // The clock window, loaded hidden with the current time when it is not loaded.
     frmClock& clockWindow();
@@ -63,20 +68,18 @@ public:
     // Shows the whole game state again, as after a load or a new game: the
     // status rows, the clock window's texts, the speed's check mark and the timer.
     void showWholeState();
-    // Saving, loading and the autosave; the window's commands only ask it.
-    SavedGames& savedGames() { return *saves_; }
-    // Replaces the running game with the saved one; when the file is refused,
-    // shows why and leaves the running game as it was.
-    bool loadGame(const QString& path);
-    // Writes the running game to path; on failure shows the path and the reason.
-    bool saveGame(const QString& path);
-    // The file "Сохранить" writes to: the last one saved or loaded, if any.
-    QString currentFile() const;
+    // Saving and loading, which the game menu's commands only ask.
+    SaveCommands& saveCommands() { return *saveCommands_; }
+    // The autosave of the running game.
+    AutosaveSession& autosave() { return *autosave_; }
+
+    // The shop over this window, on the running game, not yet shown: a trade
+    // rewrites the money row and is written to the autosave at once. Built anew
+    // for each opening ("Апгрейд железа" runs it modal).
+    std::unique_ptr<frmUpgrade> makeShop();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -88,16 +91,9 @@ private:
     void buildSoftwareFrame();
     void buildConfigurationFrame();
     void connectListsForReaders();
+    void buildGameMenu();
     void buildMenus();
-    void buildMenuKeys();
-    bool menusVisible() const;
-    void setMenusVisible(bool visible);
-    void openMenuByKey(QMenu* menu);
-    void popUpTimeMenuByKey();
-    void hideMenusOnceClosed();
-    void watchAltAlone(QEvent* event);
     void fillLists();
-    void pairLists(QListWidget* first, QListWidget* second);
     void load();
     void tileBackground();
     void writeDateRow();
@@ -117,14 +113,11 @@ private:
     Services& services_;
     TickPacer pacer_;
     QPointer<frmClock> clock_;
-    SavedGames* saves_ = nullptr;
+    AutosaveSession* autosave_ = nullptr;
+    SaveCommands* saveCommands_ = nullptr;
     std::optional<int> exitStatus_;
     bool askAtEnd_ = true;
     bool askingAtEnd_ = false;
-    // The menu bar was hidden when a key showed it, and hides again once its menus close.
-    bool menusShownByKey_ = false;
-    // Alt went down with nothing else yet: its release alone opens the menus.
-    bool altAlone_ = false;
 
 public:
     // Controls, named as in the layout.
@@ -163,11 +156,8 @@ public:
 
 private:
     WindowSurface* surface_ = nullptr;
+    HiddenMenuBar* menuBar_ = nullptr;
     std::array<GraphicalButton*, 4> gameControls_{};
-    // The keys that open the menus while the menu bar is hidden (with it shown,
-    // the menu bar's own Alt+letters answer them).
-    QAction* openGameByKey_ = nullptr;
-    QAction* openVelByKey_ = nullptr;
 };
 
 } // namespace vostal::ui

@@ -3,7 +3,7 @@
 #include "core/game_clock.h"
 #include "core/startup.h"
 #include "ui/main/frmComp.h"
-#include "ui/saves/saved_games.h"
+#include "ui/saves/save_commands.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/message_boxes.h"
 #include "ui/platform/qt_system_access.h"
@@ -46,7 +46,7 @@ bool GameLauncher::start(const QByteArray& savedGame)
     mainWindow_ = std::make_unique<frmComp>(catalogue_, play_, services_);
     mainWindow_->show();
     if (!savedGame.isEmpty())
-        mainWindow_->savedGames().loadNative(savedGame);
+        mainWindow_->saveCommands().loadNative(savedGame);
     return true;
 }
 

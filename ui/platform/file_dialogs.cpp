@@ -1,22 +1,16 @@
 #include "ui/platform/file_dialogs.h"
 
-#include "core/autosave_rules.h"
 #include "core/saved_game.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QStandardPaths>
 #include <QTranslator>
 #include <QTreeView>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace vostal::ui {
 
@@ -105,21 +99,6 @@ bool useRussianQtTexts()
         return false;
     }();
     return inUse;
-}
-
-// The XDG rules, which Qt 6.4 bends: a relative XDG_DATA_HOME is ignored, not
-// taken from the current folder, and with HOME unset the account's home is used,
-// not the root.
-QString QtFileDialogs::savesFolder() const
-{
-    const QByteArray xdgDataHome = qgetenv("XDG_DATA_HOME");
-    const QByteArray home = qgetenv("HOME");
-    std::string accountHome;
-    if (!xdgDataHome.startsWith('/') && !home.startsWith('/'))
-        if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir)
-            accountHome = account->pw_dir;
-    const std::string dataHome = dataHomeFolder(xdgDataHome.toStdString(), home.toStdString(), accountHome);
-    return QFile::decodeName(QByteArray::fromStdString(dataHome)) + QStringLiteral("/vostal/saves");
 }
 
 QString QtFileDialogs::askSavePath(QWidget* parent, const QString& folder)

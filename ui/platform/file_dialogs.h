@@ -6,23 +6,20 @@ class QWidget;
 
 namespace vostal::ui {
 
-// The open and save dialogs for saved games, and the folder they open in, so
-// tests can answer a dialog without one ever opening.
+// The open and save dialogs for saved games, so tests can answer a dialog
+// without one ever opening.
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
-    // Where saves live; the caller creates it when first needed.
-    virtual QString savesFolder() const = 0;
-    // The path the player chose, or an empty text when the dialog was cancelled.
+    // The path the player chose, or an empty text when the dialog was cancelled;
+    // the dialog opens in folder.
     virtual QString askSavePath(QWidget* parent, const QString& folder) = 0;
     virtual QString askOpenPath(QWidget* parent, const QString& folder) = 0;
 };
 
-// The desktop's dialogs; saves live in the game's XDG data folder
-// (~/.local/share/vostal/saves by default).
+// The real dialogs.
 class QtFileDialogs final : public FileDialogs {
 public:
-    QString savesFolder() const override;
     QString askSavePath(QWidget* parent, const QString& folder) override;
     QString askOpenPath(QWidget* parent, const QString& folder) override;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+// ui/platform/: the services the windows ask of the desktop and the system, and setting up QApplication.
+
 #include "core/random_source.h"
 #include "ui/platform/clock.h"
 #include "ui/platform/file_dialogs.h"

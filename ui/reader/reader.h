@@ -1,6 +1,6 @@
 #pragma once
 
-// What a screen reader is told beyond what Qt tells it by itself.
+// ui/reader/: what a screen reader is told beyond what Qt tells it by itself.
 //
 // Qt 6.4's AT-SPI bridge sends a changed name or description with the object in
 // place of the new text, so Orca 43 speaks no change on the object it is on, and

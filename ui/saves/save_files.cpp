@@ -1,11 +1,14 @@
 #include "ui/saves/save_files.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -374,10 +377,34 @@ bool DiskSaveFiles::writeProtected(const QByteArray& path)
     return ::access(path.constData(), W_OK) != 0 && errno == EACCES;
 }
 
+// The XDG rules, which Qt 6.4 bends: a relative XDG_DATA_HOME is ignored, not
+// taken from the current folder, and with HOME unset the account's home is used,
+// not the root.
+QString DiskSaveFiles::savesFolder() const
+{
+    if (!savesFolder_.isEmpty())
+        return savesFolder_;
+    const QByteArray xdgDataHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray home = qgetenv("HOME");
+    std::string accountHome;
+    if (!xdgDataHome.startsWith('/') && !home.startsWith('/'))
+        if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir)
+            accountHome = account->pw_dir;
+    const std::string dataHome = dataHomeFolder(xdgDataHome.toStdString(), home.toStdString(), accountHome);
+    return QFile::decodeName(QByteArray::fromStdString(dataHome)) + QStringLiteral("/vostal/saves");
+}
+
 SaveFiles& diskSaveFiles()
 {
     static DiskSaveFiles disk;
     return disk;
+}
+
+std::variant<PlayState, SavedGameError> readSavedGameAt(SaveFiles& disk, const QByteArray& path,
+                                                        const GameCatalogue& catalogue)
+{
+    const SavedGameFile file = disk.read(path, qsizetype(kSavedGameMaxBytes));
+    return readSavedGameFile(file, QFile::decodeName(path).toStdString(), catalogue);
 }
 
 } // namespace vostal::ui

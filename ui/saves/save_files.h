@@ -4,9 +4,11 @@
 #include "core/saved_game.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <sys/types.h>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace vostal::ui {
@@ -59,6 +61,9 @@ private:
 class SaveFiles {
 public:
     virtual ~SaveFiles() = default;
+    // Where saves live: the dialogs open there and the autosaves go there. Made
+    // by whoever needs it first.
+    virtual QString savesFolder() const = 0;
     // Creates the folder and its parents.
     virtual int makeFolder(const QByteArray& folder) = 0;
     // Puts bytes whole under path: written to a temporary file beside it, the
@@ -86,16 +91,19 @@ public:
     virtual bool writeProtected(const QByteArray& path) = 0;
 };
 
-// The real disk through the system's calls.
+// The real disk through the system's calls. The saves folder is the game's XDG
+// data folder (~/.local/share/vostal/saves by default) unless one is given.
 class DiskSaveFiles final : public SaveFiles {
 public:
     // syncToDisk false skips the flushes, for tests that write thousands of saves
     // to a temporary folder; the game always flushes.
-    explicit DiskSaveFiles(bool syncToDisk = true, DiskCalls& calls = systemDiskCalls())
-        : sync_(syncToDisk), calls_(calls)
+    explicit DiskSaveFiles(bool syncToDisk = true, DiskCalls& calls = systemDiskCalls(),
+                           QString savesFolder = QString())
+        : sync_(syncToDisk), calls_(calls), savesFolder_(std::move(savesFolder))
     {
     }
 
+    QString savesFolder() const override;
     int makeFolder(const QByteArray& folder) override;
     int write(const QByteArray& path, const QByteArray& bytes, bool replace, FileHold* hold = nullptr) override;
     SavedGameFile read(const QByteArray& path, qsizetype maxBytes) override;
@@ -113,9 +121,15 @@ private:
 
     bool sync_;
     DiskCalls& calls_;
+    QString savesFolder_;
 };
 
 // The one the game uses, and the default of Services.
 SaveFiles& diskSaveFiles();
+
+// The saved game at path as the game loads it: the file read from disk, then
+// checked whole, or why it is refused, in the player's words.
+std::variant<PlayState, SavedGameError> readSavedGameAt(SaveFiles& disk, const QByteArray& path,
+                                                        const GameCatalogue& catalogue);
 
 } // namespace vostal::ui

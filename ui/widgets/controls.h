@@ -1,5 +1,7 @@
 #pragma once
 
+// ui/widgets/: the game's own controls: buttons, labels that work as buttons, lists, the menu bar, the tab strip.
+
 #include "ui/look/twips.h"
 
 #include <QAbstractButton>

@@ -55,7 +55,8 @@ def main():
     message = event.ClientMessage(window=window, client_type=protocols,
                                   data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(message, event_mask=X.NoEventMask)
-    disp.flush()
+    # A round trip, not a flush: the server has taken the message before this client goes.
+    disp.sync()
     return 0
 
 

@@ -21,6 +21,7 @@ struct ToldFocus {
     QString description;
     const QObject* object; // the widget, or the copy's own object for a focus copy
     int child;             // the row or entry, -1 for the object itself
+    QString within;        // the name of what holds it (a row's list), which a reader speaks on entering
 
     // "name (description)", as a reader speaks a focused object.
     QString spoken() const { return description.isEmpty() ? name : name + " (" + description + ")"; }
@@ -97,8 +98,9 @@ private:
         }
         if (event->type() != QAccessible::Focus)
             return;
+        QAccessibleInterface* holder = iface->parent();
         told() << ToldFocus{iface->text(QAccessible::Name), iface->role(), iface->text(QAccessible::Description),
-                            event->object(), event->child()};
+                            event->object(), event->child(), holder ? holder->text(QAccessible::Name) : QString()};
     }
 
     QAccessible::UpdateHandler previous_ = nullptr;

@@ -519,7 +519,7 @@ private slots:
         QTest::newRow("motherboard") << 3 << "List4(0)"
                                      << "Command5(0)"
                                      << "Деньги: $799"
-            << "Деньги: $1000" << "У вас материнская плата board 1. Деньги: $799";
+            << "Деньги: $1000" << "Деньги: $799";
         QTest::newRow("AT case") << 2 << ""
                                  << "Command1(0)"
                                  << "Деньги: $982"
@@ -780,7 +780,7 @@ private slots:
     }
 
     // Each list and description box carries the words a sighted player reads
-    // beside it, or its page's name.
+    // beside it (the board list the sentence over it), or its page's name.
     void boxesNamedForScreenReaders_data()
     {
         QTest::addColumn<QString>("box");
@@ -800,7 +800,7 @@ private slots:
         QTest::newRow("case and floppy") << "List1"
                                          << "Корпус";
         QTest::newRow("motherboards") << "List4(0)"
-                                      << "Материнка";
+                                      << "Сейчас у вас нет материнской платы, но вы можете купить её:";
         QTest::newRow("board description") << "Text2(0)"
                                            << "Описание: Материнка";
         QTest::newRow("idle copy") << "List4(1)"

@@ -191,6 +191,34 @@ private slots:
         QCOMPARE(selectedRows(status).size(), 0);
     }
 
+    // A reader speaks the list it enters through a row by the list's name: the
+    // board list is named by the sentence over it, on entering and as the focus
+    // comes back to it after a board is bought by key.
+    void theBoardListIsHeardWithItsSentence()
+    {
+        Shop w(3);
+        w.game.play.Money = 1000;
+        QListWidget* boards = w.shop->List4[0];
+        ReaderEvents told;
+        SKIP_WITHOUT_A_READER();
+        boards->setFocus(Qt::TabFocusReason);
+        settle();
+        QCOMPARE(ReaderEvents::told().last().object, boards);
+        QCOMPARE(ReaderEvents::told().last().child, 0);
+        QCOMPARE(ReaderEvents::told().last().within,
+                 QStringLiteral("Сейчас у вас нет материнской платы, но вы можете купить её:"));
+        key(w.shop.get(), Qt::Key_Space);
+        w.shop->Command5[0]->setFocus(Qt::TabFocusReason);
+        ReaderEvents::clear();
+        key(w.shop.get(), Qt::Key_Return);
+        settle();
+        QCOMPARE(w.game.play.MotherboardIndex, 1);
+        QCOMPARE(QApplication::focusWidget(), boards);
+        QCOMPARE(ReaderEvents::told().last().object, boards);
+        QCOMPARE(ReaderEvents::told().last().child, 0);
+        QCOMPARE(ReaderEvents::told().last().within, QStringLiteral("У вас материнская плата board 1."));
+    }
+
     // The clock window is a dialog named "Часы" whose description is the time
     // it shows, which a reader speaks with the window; its one child is the
     // loudspeaker, so the labels do not stand in for the description.

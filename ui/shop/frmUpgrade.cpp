@@ -573,6 +573,12 @@ void frmUpgrade::Update()
     }
 
     setSizedCaption(Label3[0], text(motherboardSentence(catalogue_, play_)));
+    // The board list is named by the sentence over it, the words a sighted
+    // player reads beside it. A reader entering a list through its row speaks
+    // the list's name and not its description, so the board just bought is
+    // heard as the focus comes back to the list.
+    if (List4[0]->accessibleName() != Label3[0]->text())
+        List4[0]->setAccessibleName(Label3[0]->text());
 
     showPaths();
     SCSI_Update();
@@ -584,9 +590,9 @@ void frmUpgrade::Update()
 // buttons shown greyed, which Tab passes by, with their prices. A description
 // changes only when its text does, so a reader speaks the change once.
 //
-// Some controls say more first: the SCSI button the sentence beside it, the
-// board list the sentence over it (so the board bought is heard as the focus
-// comes back to the list), and a button that trades nothing says so.
+// Some controls say more first: the SCSI button the sentence beside it, and a
+// button that trades nothing says so. (The board list's sentence is its name,
+// see Update.)
 void frmUpgrade::showMoney()
 {
     const QString money = QStringLiteral("Деньги: ") + text(moneyRowText(play_.Money));
@@ -606,8 +612,6 @@ void frmUpgrade::showMoney()
                 continue;
             if (control == Command8)
                 describe(control, sentenceFirst((play_.ScsiOwned ? Label4[1] : Label4[0])->text()));
-            else if (control == List4[0])
-                describe(control, sentenceFirst(Label3[0]->text()));
             else if (control->property(kTradesNothing).toBool())
                 describe(control, sentenceFirst(doesNothingText()));
             else

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QString>
 
@@ -67,6 +68,13 @@ public:
     {
         told().clear();
         activated().clear();
+        selections().clear();
+    }
+    // The objects told selected or released, with the state told, in order.
+    static QList<QPair<const QObject*, bool>>& selections()
+    {
+        static QList<QPair<const QObject*, bool>> list;
+        return list;
     }
     // The windows told active, by their names, as a reader speaks them.
     static QStringList& activated()
@@ -94,6 +102,11 @@ private:
             const auto* change = static_cast<QAccessibleStateChangeEvent*>(event);
             if (change->changedStates().active && iface->state().active)
                 activated() << iface->text(QAccessible::Name);
+            return;
+        }
+        if (event->type() == QAccessible::SelectionAdd || event->type() == QAccessible::SelectionRemove
+            || event->type() == QAccessible::Selection) {
+            selections() << qMakePair(event->object(), bool(iface->state().selected));
             return;
         }
         if (event->type() != QAccessible::Focus)

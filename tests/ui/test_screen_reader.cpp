@@ -191,6 +191,44 @@ private slots:
         QCOMPARE(selectedRows(status).size(), 0);
     }
 
+    // After a key that moved nowhere the reader stands on a copy of the row,
+    // and the row's own selection event goes to an object it is not on: Space
+    // taking the row is told to the copy too, selected.
+    void aRowSelectedOnItsCopyIsTold()
+    {
+        Shop w(11);
+        w.game.play.Money = 1000;
+        key(w.shop.get(), Qt::Key_Tab);
+        key(w.shop.get(), Qt::Key_Return);
+        QListWidget* status = w.shop->List5[0];
+        QCOMPARE(status->count(), 1);
+        ReaderEvents told;
+        SKIP_WITHOUT_A_READER();
+        status->setFocus(Qt::TabFocusReason);
+        settle();
+        key(w.shop.get(), Qt::Key_Down);
+        settle();
+        const QObject* copy = ReaderEvents::told().last().object;
+        QVERIFY(copy != status);
+        ReaderEvents::selections().clear();
+        key(w.shop.get(), Qt::Key_Space);
+        settle();
+        QVERIFY(status->item(0)->isSelected());
+        QVERIFY(ReaderEvents::selections().contains(qMakePair(copy, true)));
+        // Entered anew, the reader is on the row itself, of which Qt tells:
+        // the copy is told nothing more.
+        w.shop->TabStrip1->setFocus(Qt::TabFocusReason);
+        status->setFocus(Qt::TabFocusReason);
+        settle();
+        ReaderEvents::selections().clear();
+        status->clearSelection();
+        settle();
+        QVERIFY(!status->item(0)->isSelected());
+        QVERIFY(!ReaderEvents::selections().isEmpty());
+        for (const auto& selection : ReaderEvents::selections())
+            QCOMPARE(selection.first, status);
+    }
+
     // A reader speaks the list it enters through a row by the list's name: the
     // board list is named by the sentence over it, on entering and as the focus
     // comes back to it after a board is bought by key.

@@ -230,8 +230,8 @@ private slots:
     }
 
     // A reader speaks the list it enters through a row by the list's name: the
-    // board list is named by the sentence over it, on entering and as the focus
-    // comes back to it after a board is bought by key.
+    // board list is named by the sentence over it and the money, on entering
+    // and as the focus comes back to it after a board is bought by key.
     void theBoardListIsHeardWithItsSentence()
     {
         Shop w(3);
@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(ReaderEvents::told().last().object, boards);
         QCOMPARE(ReaderEvents::told().last().child, 0);
         QCOMPARE(ReaderEvents::told().last().within,
-                 QStringLiteral("Сейчас у вас нет материнской платы, но вы можете купить её:"));
+                 QStringLiteral("Сейчас у вас нет материнской платы, но вы можете купить её: Деньги: $1000"));
         key(w.shop.get(), Qt::Key_Space);
         w.shop->Command5[0]->setFocus(Qt::TabFocusReason);
         ReaderEvents::clear();
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), boards);
         QCOMPARE(ReaderEvents::told().last().object, boards);
         QCOMPARE(ReaderEvents::told().last().child, 0);
-        QCOMPARE(ReaderEvents::told().last().within, QStringLiteral("У вас материнская плата board 1."));
+        QCOMPARE(ReaderEvents::told().last().within, QStringLiteral("У вас материнская плата board 1. Деньги: $799"));
     }
 
     // The clock window is a dialog named "Часы" whose description is the time

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QString>
 
@@ -21,6 +22,7 @@ struct ToldFocus {
     QString description;
     const QObject* object; // the widget, or the copy's own object for a focus copy
     int child;             // the row or entry, -1 for the object itself
+    QString within;        // the name of what holds it (a row's list), which a reader speaks on entering
 
     // "name (description)", as a reader speaks a focused object.
     QString spoken() const { return description.isEmpty() ? name : name + " (" + description + ")"; }
@@ -66,6 +68,13 @@ public:
     {
         told().clear();
         activated().clear();
+        selections().clear();
+    }
+    // The objects told selected or released, with the state told, in order.
+    static QList<QPair<const QObject*, bool>>& selections()
+    {
+        static QList<QPair<const QObject*, bool>> list;
+        return list;
     }
     // The windows told active, by their names, as a reader speaks them.
     static QStringList& activated()
@@ -95,10 +104,16 @@ private:
                 activated() << iface->text(QAccessible::Name);
             return;
         }
+        if (event->type() == QAccessible::SelectionAdd || event->type() == QAccessible::SelectionRemove
+            || event->type() == QAccessible::Selection) {
+            selections() << qMakePair(event->object(), bool(iface->state().selected));
+            return;
+        }
         if (event->type() != QAccessible::Focus)
             return;
+        QAccessibleInterface* holder = iface->parent();
         told() << ToldFocus{iface->text(QAccessible::Name), iface->role(), iface->text(QAccessible::Description),
-                            event->object(), event->child()};
+                            event->object(), event->child(), holder ? holder->text(QAccessible::Name) : QString()};
     }
 
     QAccessible::UpdateHandler previous_ = nullptr;

@@ -497,7 +497,9 @@ private slots:
     }
 
     // After a trade the player hears the money left: with the control the
-    // focus lands on, and in the window's description.
+    // focus lands on (a button in its description, a list in its name, which
+    // is all a reader speaks of a list it enters through a row), and in the
+    // window's description.
     void moneyLeftHeardAfterATrade_data()
     {
         QTest::addColumn<int>("tab");
@@ -505,6 +507,7 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("heard");
         // What the pressed button says before the press, and the focused control after it.
+        // The monitor sold leaves no monitor owned, and the focus goes to the offers.
         QTest::addColumn<QString>("buttonBefore");
         QTest::addColumn<QString>("focusedAfter");
         QTest::newRow("monitor bought") << 1 << "List2(0)"
@@ -514,7 +517,7 @@ private slots:
         QTest::newRow("monitor sold") << 1 << "List3(0)"
                                       << "Command4(0)"
                                       << "Деньги: $1090"
-            << "Деньги: $1000" << "Деньги: $1090";
+            << "Деньги: $1000" << "Доступные в продаже. Деньги: $1090";
         QTest::newRow("motherboard") << 3 << "List4(0)"
                                      << "Command5(0)"
                                      << "Деньги: $799"
@@ -562,7 +565,11 @@ private slots:
         QCOMPARE(accessibleText(pressed, QAccessible::Description), buttonBefore);
         pressed->setFocus(Qt::TabFocusReason);
         f.key(Qt::Key_Space);
-        QCOMPARE(accessibleText(QApplication::focusWidget(), QAccessible::Description), focusedAfter);
+        QWidget* focused = QApplication::focusWidget();
+        const bool isList = qobject_cast<QListWidget*>(focused) != nullptr;
+        QCOMPARE(accessibleText(focused, isList ? QAccessible::Name : QAccessible::Description), focusedAfter);
+        if (isList)
+            QCOMPARE(accessibleText(focused, QAccessible::Description), QString());
         QCOMPARE(accessibleText(&shop, QAccessible::Description), heard);
     }
 
@@ -587,14 +594,15 @@ private slots:
 
         s.Money = 10;
         shop.Timer1_Timer();
-        QCOMPARE(accessibleText(shop.List1, QAccessible::Description),
-                 QStringLiteral("Деньги: $10. Недоступно: Купить корпус AT за $18; Купить флоппи-дисковод за $15; "
-                                "Купить Mylex AcceleRAID за $125"));
-        QCOMPARE(accessibleText(shop.List5[0], QAccessible::Description), QStringLiteral("Деньги: $10"));
+        QCOMPARE(accessibleText(shop.List1, QAccessible::Name),
+                 QStringLiteral("Корпус. Деньги: $10. Недоступно: Купить корпус AT за $18; Купить флоппи-дисковод за "
+                                "$15; Купить Mylex AcceleRAID за $125"));
+        QCOMPARE(accessibleText(shop.List5[0], QAccessible::Name), QStringLiteral("Устройства ввода. Деньги: $10"));
         s.Money = 1;
         shop.Timer1_Timer();
-        QCOMPARE(accessibleText(shop.List5[0], QAccessible::Description),
-                 QStringLiteral("Деньги: $1. Недоступно: Купить клавиатуру б/у за $2; Купить мышь Key Mouse за $3"));
+        QCOMPARE(accessibleText(shop.List5[0], QAccessible::Name),
+                 QStringLiteral("Устройства ввода. Деньги: $1. Недоступно: Купить клавиатуру б/у за $2; Купить мышь "
+                                "Key Mouse за $3"));
     }
 
     // A row counts as selected only while the player sees it highlighted:
@@ -779,35 +787,36 @@ private slots:
     }
 
     // Each list and description box carries the words a sighted player reads
-    // beside it, or its page's name.
+    // beside it (the board list the sentence over it), or its page's name; a
+    // list adds the money to them.
     void boxesNamedForScreenReaders_data()
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("name");
         QTest::newRow("offers") << "List2(0)"
-                                << "Доступные в продаже";
+                                << "Доступные в продаже. Деньги: $1000";
         QTest::newRow("monitors") << "List3(0)"
-                                  << "Ваши мониторы";
+                                  << "Ваши мониторы. Деньги: $1000";
         QTest::newRow("disks") << "List3(3)"
-                               << "Ваши жёсткие диски";
+                               << "Ваши жёсткие диски. Деньги: $1000";
         QTest::newRow("network") << "List3(6)"
-                                 << "Ваше сетевое оборудование";
+                                 << "Ваше сетевое оборудование. Деньги: $1000";
         QTest::newRow("monitor description") << "Text1(0)"
                                              << "Описание: Монитор";
         QTest::newRow("CD description") << "Text1(7)"
                                         << "Описание: Лазерные приводы";
         QTest::newRow("case and floppy") << "List1"
-                                         << "Корпус";
+                                         << "Корпус. Деньги: $1000";
         QTest::newRow("motherboards") << "List4(0)"
-                                      << "Материнка";
+                                      << "Сейчас у вас нет материнской платы, но вы можете купить её: Деньги: $1000";
         QTest::newRow("board description") << "Text2(0)"
                                            << "Описание: Материнка";
         QTest::newRow("idle copy") << "List4(1)"
-                                   << "Аудиосистема";
+                                   << "Аудиосистема. Деньги: $1000";
         QTest::newRow("input devices") << "List5(0)"
-                                       << "Устройства ввода";
+                                       << "Устройства ввода. Деньги: $1000";
         QTest::newRow("microphone page") << "List5(1)"
-                                         << "Микрофон и видеокамера";
+                                         << "Микрофон и видеокамера. Деньги: $1000";
     }
 
     void boxesNamedForScreenReaders()

@@ -192,6 +192,72 @@ private slots:
         QCOMPARE(selectedRows(status).size(), 0);
     }
 
+    // After a key that moved nowhere the reader stands on a copy of the row,
+    // and the row's own selection event goes to an object it is not on: Space
+    // taking the row is told to the copy too, selected.
+    void aRowSelectedOnItsCopyIsTold()
+    {
+        Shop w(11);
+        w.game.play.Money = 1000;
+        key(w.shop.get(), Qt::Key_Tab);
+        key(w.shop.get(), Qt::Key_Return);
+        QListWidget* status = w.shop->List5[0];
+        QCOMPARE(status->count(), 1);
+        ReaderEvents told;
+        SKIP_WITHOUT_A_READER();
+        status->setFocus(Qt::TabFocusReason);
+        settle();
+        key(w.shop.get(), Qt::Key_Down);
+        settle();
+        const QObject* copy = ReaderEvents::told().last().object;
+        QVERIFY(copy != status);
+        ReaderEvents::selections().clear();
+        key(w.shop.get(), Qt::Key_Space);
+        settle();
+        QVERIFY(status->item(0)->isSelected());
+        QVERIFY(ReaderEvents::selections().contains(qMakePair(copy, true)));
+        // Entered anew, the reader is on the row itself, of which Qt tells:
+        // the copy is told nothing more.
+        w.shop->TabStrip1->setFocus(Qt::TabFocusReason);
+        status->setFocus(Qt::TabFocusReason);
+        settle();
+        ReaderEvents::selections().clear();
+        status->clearSelection();
+        settle();
+        QVERIFY(!status->item(0)->isSelected());
+        QVERIFY(!ReaderEvents::selections().isEmpty());
+        for (const auto& selection : ReaderEvents::selections())
+            QCOMPARE(selection.first, status);
+    }
+
+    // A reader speaks the list it enters through a row by the list's name: the
+    // board list is named by the sentence over it and the money, on entering
+    // and as the focus comes back to it after a board is bought by key.
+    void theBoardListIsHeardWithItsSentence()
+    {
+        Shop w(3);
+        w.game.play.Money = 1000;
+        QListWidget* boards = w.shop->List4[0];
+        ReaderEvents told;
+        SKIP_WITHOUT_A_READER();
+        boards->setFocus(Qt::TabFocusReason);
+        settle();
+        QCOMPARE(ReaderEvents::told().last().object, boards);
+        QCOMPARE(ReaderEvents::told().last().child, 0);
+        QCOMPARE(ReaderEvents::told().last().within,
+                 QStringLiteral("Сейчас у вас нет материнской платы, но вы можете купить её: Деньги: $1000"));
+        key(w.shop.get(), Qt::Key_Space);
+        w.shop->Command5[0]->setFocus(Qt::TabFocusReason);
+        ReaderEvents::clear();
+        key(w.shop.get(), Qt::Key_Return);
+        settle();
+        QCOMPARE(w.game.play.MotherboardIndex, 1);
+        QCOMPARE(QApplication::focusWidget(), boards);
+        QCOMPARE(ReaderEvents::told().last().object, boards);
+        QCOMPARE(ReaderEvents::told().last().child, 0);
+        QCOMPARE(ReaderEvents::told().last().within, QStringLiteral("У вас материнская плата board 1. Деньги: $799"));
+    }
+
     // The clock window is a dialog named "Часы" whose description is the time
     // it shows, which a reader speaks with the window; its one child is the
     // loudspeaker, so the labels do not stand in for the description.

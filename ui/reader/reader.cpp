@@ -116,6 +116,20 @@ private:
 // events arrive; the oldest goes when a new one comes.
 constexpr std::size_t kCopiesKept = 4;
 
+// The copy the reader was last told of, and the object it copies: a change of
+// that object's state goes to the copy too, where the reader stands.
+struct LastCopy {
+    QPointer<QObject> anchor;
+    QAccessible::Id copy = 0;
+    QAccessible::Id original = 0;
+};
+
+LastCopy& lastCopy()
+{
+    static LastCopy last;
+    return last;
+}
+
 QObject* newCopyAnchor(QWidget* window)
 {
     static std::deque<QPointer<QObject>> kept;
@@ -147,6 +161,8 @@ void tellCurrentRow(QAbstractItemView* list)
     QAccessibleEvent event(list, QAccessible::Focus);
     event.setChild(current.row());
     QAccessible::updateAccessibility(&event);
+    // The reader has left any copy for the row itself.
+    lastCopy() = {};
 }
 
 void tellAsFocused(QAccessibleInterface* original, QWidget* window, const QString& context)
@@ -161,7 +177,23 @@ void tellAsFocused(QAccessibleInterface* original, QWidget* window, const QStrin
     auto* copy = new FocusCopy(new QObject(holderAnchor), original, holder, narrower, context);
     QAccessible::registerAccessibleInterface(copy);
     holder->setCopy(copy);
+    lastCopy() = {holderAnchor, QAccessible::uniqueId(copy), QAccessible::uniqueId(original)};
     QAccessibleEvent event(copy, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void tellRowSelection(QAbstractItemView* list)
+{
+    const LastCopy& last = lastCopy();
+    if (!QAccessible::isActive() || !list->hasFocus() || !last.anchor || !list->currentIndex().isValid())
+        return;
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface* row = shown ? shown->child(list->currentIndex().row()) : nullptr;
+    QAccessibleInterface* copy = QAccessible::accessibleInterface(last.copy);
+    if (!row || !copy || QAccessible::uniqueId(row) != last.original)
+        return;
+    // The bridge sends the copy's selected state, which is the row's.
+    QAccessibleEvent event(copy, row->state().selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -28,6 +28,12 @@ void tellCurrentRow(QAbstractItemView* list);
 // short-lived copy of the control. Nothing without a reader.
 void retellFocus();
 
+// Tells a screen reader that the current row of a focused list was selected
+// or released, when the reader stands on a copy of that row (retellFocus after
+// a key that moved nowhere): the row's own event goes to an object the reader
+// is not on, and so the press would go unheard. Nothing otherwise.
+void tellRowSelection(QAbstractItemView* list);
+
 // Makes a screen reader speak `original` as the focused object of `window`,
 // through such a copy; a context given goes before its name ("Время: …").
 void tellAsFocused(QAccessibleInterface* original, QWidget* window, const QString& context = QString());

@@ -32,6 +32,8 @@ constexpr int kRefreshMs = 5000;
 constexpr int kNoRow = -1;
 // Marks a button that is there to be seen and trades nothing when pressed.
 constexpr char kTradesNothing[] = "vostalTradesNothing";
+// The words a list is named by: those a sighted player reads beside it.
+constexpr char kListWords[] = "vostalListWords";
 
 QString text(const std::string& utf8)
 {
@@ -217,6 +219,29 @@ void describe(QWidget* control, const QString& description)
         control->setAccessibleDescription(description);
 }
 
+// A list is named by the words beside it, to which the shop adds what the list
+// tells beside them (see nameList).
+void setListWords(QListWidget* list, const QString& words)
+{
+    list->setProperty(kListWords, words);
+    list->setAccessibleName(words);
+}
+
+// A reader speaks a list it enters through one of its rows by the list's name
+// alone, never its description: what the list tells beside its words (the
+// money, the greyed prices) is part of its name, and the description stays
+// empty, so a reader on the list itself does not hear it twice. The name
+// changes only when its text does, so a reader hears of a change once.
+void nameList(QListWidget* list, const QString& told)
+{
+    const QString words = list->property(kListWords).toString();
+    const bool stopped = words.endsWith(QLatin1Char('.')) || words.endsWith(QLatin1Char(':'));
+    const QString name = words + (stopped ? QStringLiteral(" ") : QStringLiteral(". ")) + told;
+    if (list->accessibleName() != name)
+        list->setAccessibleName(name);
+    describe(list, QString());
+}
+
 // The captions of the buttons a page shows greyed, in reading order, as a
 // sentence to follow the money; empty when there are none.
 QString greyedButtons(QWidget* page)
@@ -333,8 +358,8 @@ void frmUpgrade::buildComponentPage(int k)
     // Screen readers name each box by the words a sighted player reads beside it.
     Label1[k]->setBuddy(List2[k]);
     Label2[k]->setBuddy(List3[k]);
-    List2[k]->setAccessibleName(Label1[k]->text());
-    List3[k]->setAccessibleName(Label2[k]->text());
+    setListWords(List2[k], Label1[k]->text());
+    setListWords(List3[k], Label2[k]->text());
     Text1[k] = new QLineEdit(page);
     Text1[k]->setObjectName(indexed("Text1", k));
     Text1[k]->setGeometry(layout::kText1.pixels());
@@ -390,7 +415,7 @@ void frmUpgrade::buildMotherboardPage(int index)
     QWidget* page = Upgrade[tab];
     Label3[index] = makeSizedLabel(page, indexed("Label3", index), QString(), layout::kLabel3);
     List4[index] = makeList(page, indexed("List4", index), layout::kList4);
-    List4[index]->setAccessibleName(pageName(tab));
+    setListWords(List4[index], pageName(tab));
     Command5[index] =
         makeButton(page, indexed("Command5", index), QString::fromUtf8(layout::kBuyCaption), layout::kCommand5);
     Text2[index] = new QPlainTextEdit(page);
@@ -432,11 +457,11 @@ void frmUpgrade::orderTabStops()
 void frmUpgrade::buildFixedPaths()
 {
     List1 = makeList(Upgrade[CasePage], QStringLiteral("List1"), layout::kList1);
-    List1->setAccessibleName(pageName(CasePage));
+    setListWords(List1, pageName(CasePage));
     for (int i = 0; i < 2; ++i) {
         const int tab = i == 0 ? InputDevicesPage : MicrophonePage;
         List5[i] = makeList(Upgrade[tab], indexed("List5", i), layout::kList5);
-        List5[i]->setAccessibleName(pageName(tab));
+        setListWords(List5[i], pageName(tab));
     }
     const auto span = [](auto& buttons) { return std::span<QPushButton*>(buttons.begin(), buttons.end()); };
     paths_ = {{
@@ -574,6 +599,10 @@ void frmUpgrade::Update()
     }
 
     setSizedCaption(Label3[0], text(motherboardSentence(catalogue_, play_)));
+    // The board list is named by the sentence over it, the words a sighted
+    // player reads beside it, so the board just bought is heard as the focus
+    // comes back to the list.
+    List4[0]->setProperty(kListWords, Label3[0]->text());
 
     showPaths();
     SCSI_Update();
@@ -582,12 +611,12 @@ void frmUpgrade::Update()
 
 // A screen reader hears the money with every control that buys, sells or lists
 // goods, and with the window; the status lists of the fixed paths add the
-// buttons shown greyed, which Tab passes by, with their prices. A description
+// buttons shown greyed, which Tab passes by, with their prices. A button tells
+// it in its description, a list in its name (see nameList). A description
 // changes only when its text does, so a reader speaks the change once.
 //
-// Some controls say more first: the SCSI button the sentence beside it, the
-// board list the sentence over it (so the board bought is heard as the focus
-// comes back to the list), and a button that trades nothing says so.
+// Some buttons say more first: the SCSI button the sentence beside it, and a
+// button that trades nothing says so.
 void frmUpgrade::showMoney()
 {
     const QString money = QStringLiteral("Деньги: ") + text(moneyRowText(play_.Money));
@@ -595,7 +624,7 @@ void frmUpgrade::showMoney()
     describe(TabStrip1, money);
     const QList<QListWidget*> statuses = statusLists();
     for (QListWidget* status : statuses)
-        describe(status, money + greyedButtons(status->parentWidget()));
+        nameList(status, money + greyedButtons(status->parentWidget()));
     const auto sentenceFirst = [&money](const QString& sentence) {
         return sentence + (sentence.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". ")) + money;
     };
@@ -605,10 +634,10 @@ void frmUpgrade::showMoney()
             const bool trades = qobject_cast<QAbstractButton*>(control) || list;
             if (!trades || statuses.contains(list))
                 continue;
-            if (control == Command8)
+            if (list)
+                nameList(list, money);
+            else if (control == Command8)
                 describe(control, sentenceFirst((play_.ScsiOwned ? Label4[1] : Label4[0])->text()));
-            else if (control == List4[0])
-                describe(control, sentenceFirst(Label3[0]->text()));
             else if (control->property(kTradesNothing).toBool())
                 describe(control, sentenceFirst(doesNothingText()));
             else

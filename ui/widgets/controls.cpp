@@ -20,7 +20,8 @@ namespace {
 // of one row) tells nothing. Here the row is told once the list has been, and
 // again on such a key. Entering by Tab always makes a row current (the first,
 // unselected, as Qt does on a list's first entry): without one, the first Down
-// would go to the first row, which the player hears only then.
+// would go to the first row, which the player hears only then. A row selected
+// after such a key is told where the reader then stands.
 class ReaderList final : public QListWidget {
 public:
     using QListWidget::QListWidget;
@@ -43,6 +44,14 @@ protected:
         QListWidget::keyPressEvent(event);
         if (movesInList(event->key()) && before.isValid() && currentIndex() == before)
             retellFocus();
+    }
+
+    // After such a key the reader stands on a copy of the row, which hears
+    // nothing of the row's own selection: Space taking the row is told to it.
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        QListWidget::selectionChanged(selected, deselected);
+        tellRowSelection(this);
     }
 
 private:

@@ -6,12 +6,16 @@
 // so tests that use it run under tests/ui/screen_reader_session.sh and skip
 // elsewhere (active() says which).
 
+#include "support/accessible.h"
+
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QTest>
 #include <QList>
 #include <QStringList>
 #include <QString>
+
+#include <optional>
 
 namespace vostal::test {
 
@@ -31,17 +35,8 @@ public:
     ReaderEvents()
     {
         clear();
-        previous_ = QAccessible::installUpdateHandler(&record);
-        wasActive_ = QAccessible::isActive();
-        QAccessible::setActive(true);
+        handler_.emplace(&record);
     }
-    ~ReaderEvents()
-    {
-        QAccessible::installUpdateHandler(previous_);
-        QAccessible::setActive(wasActive_);
-    }
-    ReaderEvents(const ReaderEvents&) = delete;
-    ReaderEvents& operator=(const ReaderEvents&) = delete;
 
     // Whether Qt sends the events a reader hears. Under the screen-reader
     // session, where Qt is told a reader listens, its bridge turns on only once
@@ -101,8 +96,7 @@ private:
                             event->object(), event->child()};
     }
 
-    QAccessible::UpdateHandler previous_ = nullptr;
-    bool wasActive_ = false;
+    std::optional<AccessibilityHandler> handler_;
 };
 
 } // namespace vostal::test

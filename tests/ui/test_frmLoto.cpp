@@ -1,15 +1,19 @@
+// Mouse events travel through the window system, as a user's would: a click
+// arrives with the movement onto its place, and moves reach the widget under
+// the pointer instead of being set as the cursor position. Defined before any
+// header, since the support headers bring Qt Test in too.
+#define QTEST_QPA_MOUSE_HANDLING
+
 #include "ui/lottery/frmLoto.h"
 
+#include "support/accessible.h"
 #include "support/fakes.h"
+#include "support/keys.h"
 #include "ui/platform/application.h"
 #include "ui/widgets/controls.h"
 #include "ui/look/look.h"
 #include "ui/look/twips.h"
 
-// Mouse events travel through the window system, as a user's would: a click
-// arrives with the movement onto its place, and moves reach the widget under
-// the pointer instead of being set as the cursor position.
-#define QTEST_QPA_MOUSE_HANDLING
 #include <QAccessible>
 #include <QFrame>
 #include <QWindow>
@@ -18,7 +22,9 @@
 
 using namespace vostal;
 using namespace vostal::ui;
+using vostal::test::accessible;
 using vostal::test::FakeServices;
+using vostal::test::press;
 using vostal::test::ShownMessage;
 
 namespace {
@@ -63,22 +69,11 @@ LabelButton* number(frmLoto& ticket, int n)
     return ticket.findChild<LabelButton*>(QStringLiteral("lblLoto(%1)").arg(n));
 }
 
-// Keys as the keyboard sends them: to the window, which hands them to its focus.
-void press(frmLoto& ticket, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(ticket.windowHandle(), key, modifiers);
-}
-
 // What has the keyboard's focus: a number as "17", a button by its caption.
 QString focused()
 {
     auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
     return button ? button->text() : QStringLiteral("(none)");
-}
-
-QAccessibleInterface* accessible(QWidget* widget)
-{
-    return QAccessible::queryAccessibleInterface(widget);
 }
 
 void clickNumbers(frmLoto& ticket, const QList<int>& numbers)

@@ -3,7 +3,9 @@
 // tools see of it, and its edges at twice the scale; in the shop, its thirteen
 // tabs reached by keyboard, its one focus mark, and what a screen reader is told.
 
+#include "support/accessible.h"
 #include "support/clicks.h"
+#include "support/keys.h"
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
 #include "ui/platform/application.h"
@@ -24,11 +26,14 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace vostal;
 using namespace vostal::ui;
 
 namespace {
+
+using test::accessible;
 
 // A window with a line edit, the strip, and a button, in that Tab order.
 // The tabs whose headers show checked: one, whatever the player did.
@@ -67,11 +72,6 @@ struct StripWindow {
     QList<int> checkedTabs() const { return checkedTabsOf(strip); }
 };
 
-QAccessibleInterface* accessible(QObject* object)
-{
-    return QAccessible::queryAccessibleInterface(object);
-}
-
 // How long the window system may take to show a window on a busy machine.
 constexpr int kExposeTimeoutMs = 60000;
 
@@ -103,13 +103,7 @@ struct ShopWindow {
 
     void click(QWidget* control, QPoint at) { test::clickAt(control, at); }
     void clickTab(int tab) { click(strip, strip->headerRect(tab).center()); }
-    // A key as the keyboard sends it, to whatever holds the focus.
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::keyClick(target, key, modifiers);
-    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { test::keyToFocus(key, modifiers); }
 
     QList<int> checkedTabs() const { return checkedTabsOf(strip); }
     QList<int> shownPages() const
@@ -151,17 +145,8 @@ public:
     AccessibilityEvents()
     {
         events().clear();
-        previous_ = QAccessible::installUpdateHandler(&record);
-        wasActive_ = QAccessible::isActive();
-        QAccessible::setActive(true);
+        handler_.emplace(&record);
     }
-    ~AccessibilityEvents()
-    {
-        QAccessible::installUpdateHandler(previous_);
-        QAccessible::setActive(wasActive_);
-    }
-    AccessibilityEvents(const AccessibilityEvents&) = delete;
-    AccessibilityEvents& operator=(const AccessibilityEvents&) = delete;
 
     static QList<AccessibilityEvent>& events()
     {
@@ -188,8 +173,7 @@ private:
         events() << AccessibilityEvent{event->type(), event->object(), selection};
     }
 
-    QAccessible::UpdateHandler previous_ = nullptr;
-    bool wasActive_ = false;
+    std::optional<test::AccessibilityHandler> handler_;
 };
 
 } // namespace

@@ -464,89 +464,127 @@ private slots:
         QCOMPARE(s.Money, 920);
     }
 
-    void casePathThroughAllLevels()
+    // Each fixed path walked from where the row starts to its end by clicks on
+    // the button seen at the path's place: before each click the button there,
+    // its caption and whether it is enabled; after it the money, the main
+    // window's money row and the status list. The last click comes after a
+    // refresh, which must leave the path's end in view as it was: the case's
+    // last button says what is owned and does nothing, the floppy drive sold
+    // can be bought again, a complete keyboard or mouse path keeps its last
+    // button greyed, and a press of it trades nothing. The levels are the
+    // play's CaseLevel, FloppyOwned, KeyboardLevel and MouseLevel.
+    void fixedPathsWalkedToTheirEnd_data()
     {
-        ShopFixture f;
-        test::WholeGame& s = f.state();
-        s.Money = 145;
-        frmUpgrade& shop = f.open();
-        f.clickTab(2);
-        const QStringList captions{"Купить корпус AT за $18", "Апгрейд корпуса на ATX за $22",
-                                   "Апгрейд корпуса на ATX 2.03 за $35", "Апгрейд корпуса на Full Tower за $70",
-                                   "У вас уже есть корпус Full Tower"};
-        const QStringList status{"Нет корпуса", "Корпус AT", "Корпус ATX", "Корпус ATX 2.03", "Корпус Full Tower"};
-        const int left[] = {145, 127, 105, 70, 0};
-        for (int level = 0; level <= 4; ++level) {
-            auto* seen = qobject_cast<QPushButton*>(f.seenAt(shop.Command1[0]));
-            QVERIFY(seen);
-            QCOMPARE(seen->text(), captions[level]);
-            QCOMPARE(seen, shop.Command1[level]);
-            QVERIFY(seen->isEnabled());
-            QCOMPARE(shop.List1->item(0)->text(), status[level]);
-            QCOMPARE(s.Money, left[level]);
-            if (level > 0)
-                QCOMPARE(f.moneyRow(), QStringLiteral("$%1").arg(left[level]));
-            f.click(seen);
-        }
-        QCOMPARE(int(s.CaseLevel), 4);
-        QCOMPARE(s.Money, 0);
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QList<int>>("levelsBefore");
+        QTest::addColumn<int>("money");
+        QTest::addColumn<QString>("place"); // where the path's buttons are seen
+        QTest::addColumn<QStringList>("seen");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<bool>>("enabled");
+        QTest::addColumn<QList<int>>("moneyLeft");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QList<QStringList>>("statusRows"); // before the first click, then after each
+        QTest::addColumn<QList<QList<int>>>("levels"); // after each click
+        QTest::newRow("case") << 2 << QList<int>{0, 0, 0, 0} << 145 << "Command1(0)"
+                              << QStringList{"Command1(0)", "Command1(1)", "Command1(2)", "Command1(3)", "Command1(4)"}
+                              << QStringList{"Купить корпус AT за $18", "Апгрейд корпуса на ATX за $22",
+                                             "Апгрейд корпуса на ATX 2.03 за $35",
+                                             "Апгрейд корпуса на Full Tower за $70",
+                                             "У вас уже есть корпус Full Tower"}
+                              << QList<bool>{true, true, true, true, true} << QList<int>{127, 105, 70, 0, 0}
+                              << "List1"
+                              << QList<QStringList>{{"Нет корпуса", "Нет FDD"},
+                                                    {"Корпус AT", "Нет FDD"},
+                                                    {"Корпус ATX", "Нет FDD"},
+                                                    {"Корпус ATX 2.03", "Нет FDD"},
+                                                    {"Корпус Full Tower", "Нет FDD"},
+                                                    {"Корпус Full Tower", "Нет FDD"}}
+                              << QList<QList<int>>{{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}, {4, 0, 0, 0}, {4, 0, 0, 0}};
+        QTest::newRow("floppy drive, bought, sold, bought again")
+            << 2 << QList<int>{0, 0, 0, 0} << 1000 << "Command2(0)"
+            << QStringList{"Command2(0)", "Command2(1)", "Command2(0)"}
+            << QStringList{"Купить флоппи-дисковод за $15", "Продать флоппи-дисковод за $13",
+                           "Купить флоппи-дисковод за $15"}
+            << QList<bool>{true, true, true} << QList<int>{985, 998, 983} << "List1"
+            << QList<QStringList>{{"Нет корпуса", "Нет FDD"},
+                                  {"Нет корпуса", "FDD Sony"},
+                                  {"Нет корпуса", "Нет FDD"},
+                                  {"Нет корпуса", "FDD Sony"}}
+            << QList<QList<int>>{{0, 1, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 0}};
+        QTest::newRow("keyboard") << 11 << QList<int>{0, 0, 0, 0} << 1000 << "Command6(0)"
+                                  << QStringList{"Command6(0)", "Command6(1)", "Command6(2)", "Command6(2)"}
+                                  << QStringList{"Купить клавиатуру б/у за $2",
+                                                 "Апгрейд на клавиатуру Turbo-Plus за $5",
+                                                 "Апгрейд на беспроводную клавиатуру за $36",
+                                                 "Апгрейд на беспроводную клавиатуру за $36"}
+                                  << QList<bool>{true, true, true, false} << QList<int>{998, 993, 957, 957}
+                                  << "List5(0)"
+                                  << QList<QStringList>{{},
+                                                        {"Клавиатура стандартная б/у"},
+                                                        {"Клавиатура Turbo Plus"},
+                                                        {"Беспроводная клавиатура"},
+                                                        {"Беспроводная клавиатура"}}
+                                  << QList<QList<int>>{{0, 0, 1, 0}, {0, 0, 2, 0}, {0, 0, 3, 0}, {0, 0, 3, 0}};
+        // The keyboard's path complete already: the mouse's row comes after the keyboard's.
+        QTest::newRow("mouse") << 11 << QList<int>{0, 0, 3, 0} << 1000 << "Command7(0)"
+                               << QStringList{"Command7(0)", "Command7(1)", "Command7(2)", "Command7(3)",
+                                              "Command7(3)"}
+                               << QStringList{"Купить мышь Key Mouse за $3", "Апгрейд на мышь Genius NetScroll+ за $4",
+                                              "Апгрейд на Genius NetScroll Optical за $5",
+                                              "Апгрейд на беспроводную NetScroll Wireless за $10",
+                                              "Апгрейд на беспроводную NetScroll Wireless за $10"}
+                               << QList<bool>{true, true, true, true, false} << QList<int>{997, 993, 988, 978, 978}
+                               << "List5(0)"
+                               << QList<QStringList>{{"Беспроводная клавиатура"},
+                                                     {"Беспроводная клавиатура", "Мышь Key Mouse"},
+                                                     {"Беспроводная клавиатура", "Мышь Genius NetScroll+"},
+                                                     {"Беспроводная клавиатура", "Мышь Genius NetScroll Optical"},
+                                                     {"Беспроводная клавиатура", "Мышь Genius NetScroll Wireless"},
+                                                     {"Беспроводная клавиатура", "Мышь Genius NetScroll Wireless"}}
+                               << QList<QList<int>>{{0, 0, 3, 1}, {0, 0, 3, 2}, {0, 0, 3, 3}, {0, 0, 3, 4}, {0, 0, 3, 4}};
     }
 
-    void floppyBoughtThenSoldCostsTwo()
+    void fixedPathsWalkedToTheirEnd()
     {
+        QFETCH(int, tab);
+        QFETCH(QList<int>, levelsBefore);
+        QFETCH(int, money);
+        QFETCH(QString, place);
+        QFETCH(QStringList, seen);
+        QFETCH(QStringList, captions);
+        QFETCH(QList<bool>, enabled);
+        QFETCH(QList<int>, moneyLeft);
+        QFETCH(QString, status);
+        QFETCH(QList<QStringList>, statusRows);
+        QFETCH(QList<QList<int>>, levels);
         ShopFixture f;
         test::WholeGame& s = f.state();
+        s.CaseLevel = uint8_t(levelsBefore[0]);
+        s.FloppyOwned = levelsBefore[1] != 0;
+        s.KeyboardLevel = uint8_t(levelsBefore[2]);
+        s.MouseLevel = uint8_t(levelsBefore[3]);
+        s.Money = money;
         frmUpgrade& shop = f.open();
-        f.clickTab(2);
-        QCOMPARE(f.seenAt(shop.Command2[0]), shop.Command2[0]);
-        f.click(shop.Command2[0]);
-        QVERIFY(s.FloppyOwned);
-        QCOMPARE(s.Money, 985);
-        QCOMPARE(f.seenAt(shop.Command2[0]), shop.Command2[1]);
-        QCOMPARE(shop.Command2[1]->text(), QStringLiteral("Продать флоппи-дисковод за $13"));
-        QCOMPARE(shop.List1->item(1)->text(), QStringLiteral("FDD Sony"));
-        f.click(shop.Command2[1]);
-        QVERIFY(!s.FloppyOwned);
-        QCOMPARE(s.Money, 998);
-        QCOMPARE(f.moneyRow(), QStringLiteral("$998"));
-        QCOMPARE(f.seenAt(shop.Command2[0]), shop.Command2[0]);
-        QCOMPARE(shop.List1->item(1)->text(), QStringLiteral("Нет FDD"));
-    }
-
-    void inputDevicePathsThroughAllLevels()
-    {
-        ShopFixture f;
-        test::WholeGame& s = f.state();
-        frmUpgrade& shop = f.open();
-        f.clickTab(11);
-        const QStringList keyboards{"Купить клавиатуру б/у за $2", "Апгрейд на клавиатуру Turbo-Plus за $5",
-                                    "Апгрейд на беспроводную клавиатуру за $36"};
-        for (int level = 0; level < 3; ++level) {
-            auto* seen = qobject_cast<QPushButton*>(f.seenAt(shop.Command6[0]));
-            QCOMPARE(seen->text(), keyboards[level]);
-            f.click(seen);
+        f.clickTab(tab);
+        QWidget* at = shop.findChild<QPushButton*>(place);
+        auto* statusList = shop.findChild<QListWidget*>(status);
+        QVERIFY(at && statusList);
+        QCOMPARE(rows(statusList), statusRows[0]);
+        for (qsizetype step = 0; step < seen.size(); ++step) {
+            if (step == seen.size() - 1)
+                shop.Timer1_Timer();
+            auto* button = qobject_cast<QPushButton*>(f.seenAt(at));
+            QVERIFY(button);
+            QCOMPARE(button->objectName(), seen[step]);
+            QCOMPARE(button->text(), captions[step]);
+            QCOMPARE(button->isEnabled(), enabled[step]);
+            f.click(button);
+            QCOMPARE(s.Money, moneyLeft[step]);
+            QCOMPARE(f.moneyRow(), QStringLiteral("$%1").arg(moneyLeft[step]));
+            QCOMPARE(rows(statusList), statusRows[step + 1]);
+            QCOMPARE(QList<int>({s.CaseLevel, s.FloppyOwned, s.KeyboardLevel, s.MouseLevel}), levels[step]);
         }
-        const QStringList mice{"Купить мышь Key Mouse за $3", "Апгрейд на мышь Genius NetScroll+ за $4",
-                               "Апгрейд на Genius NetScroll Optical за $5",
-                               "Апгрейд на беспроводную NetScroll Wireless за $10"};
-        for (int level = 0; level < 4; ++level) {
-            auto* seen = qobject_cast<QPushButton*>(f.seenAt(shop.Command7[0]));
-            QCOMPARE(seen->text(), mice[level]);
-            f.click(seen);
-        }
-        QCOMPARE(int(s.KeyboardLevel), 3);
-        QCOMPARE(int(s.MouseLevel), 4);
-        QCOMPARE(s.Money, 1000 - 2 - 5 - 36 - 3 - 4 - 5 - 10);
-        QCOMPARE(f.moneyRow(), QStringLiteral("$935"));
-        // Complete paths keep their last button in view, disabled, whatever the refresh.
-        shop.Timer1_Timer();
-        QCOMPARE(f.seenAt(shop.Command6[0]), shop.Command6[2]);
-        QVERIFY(!shop.Command6[2]->isEnabled());
-        QCOMPARE(f.seenAt(shop.Command7[0]), shop.Command7[3]);
-        QVERIFY(!shop.Command7[3]->isEnabled());
-        QCOMPARE(rows(shop.List5[0]), QStringList({"Беспроводная клавиатура", "Мышь Genius NetScroll Wireless"}));
-        f.click(shop.Command6[2]);
-        QCOMPARE(s.Money, 935);
     }
 
     void keyboardPurchaseShowsOnTheMainWindowAtOnce()

@@ -5,10 +5,11 @@
 // Qt sends them; the offscreen run skips those and checks the rest.
 
 #include "support/keys.h"
+#include "support/main_window.h"
 #include "support/reader_events.h"
 #include "support/rows.h"
+#include "support/shop.h"
 #include "support/shown.h"
-#include "support/started_game.h"
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmClock.h"
 #include "ui/main/frmComp.h"
@@ -51,25 +52,16 @@ void settle()
 }
 
 // The main window, shown and active, its clock stopped.
-struct MainWindow {
-    test::StartedGame game;
-    frmComp window{game.catalogue, game.play, game.fakes.services};
-
-    MainWindow()
-    {
-        window.Timer1->stop();
-        showActive(&window);
-    }
+struct MainWindow : test::ShownMainWindow {
+    MainWindow() { showActive(&window); }
 };
 
-// The shop over the main window, on the tab given.
-struct Shop : MainWindow {
-    std::unique_ptr<frmUpgrade> shop;
-
+// The shop over the main window, shown and active, on the tab given.
+struct Shop : test::ShopOverMainWindow {
     explicit Shop(int tab)
     {
-        shop = std::make_unique<frmUpgrade>(game.catalogue, game.play, game.fakes.services, window);
-        showActive(shop.get());
+        showActive(&window);
+        open();
         shop->TabStrip1->setSelectedTab(tab);
         shop->TabStrip1_Click();
         shop->TabStrip1->setFocus(Qt::TabFocusReason);

@@ -6,7 +6,7 @@
 #include "support/accessible.h"
 #include "support/clicks.h"
 #include "support/keys.h"
-#include "support/started_game.h"
+#include "support/main_window.h"
 #include "ui/main/frmComp.h"
 #include "ui/platform/application.h"
 #include "ui/widgets/tab_strip.h"
@@ -76,16 +76,13 @@ struct StripWindow {
 constexpr int kExposeTimeoutMs = 60000;
 
 // The shop as the player opens it from the main window, its strip of thirteen tabs.
-struct ShopWindow {
-    test::StartedGame game;
-    frmComp main{game.catalogue, game.play, game.fakes.services};
+struct ShopWindow : test::ShownMainWindow {
     std::unique_ptr<frmUpgrade> shop;
     TabStrip* strip = nullptr;
 
     ShopWindow()
     {
-        main.Timer1->stop();
-        shop = std::make_unique<frmUpgrade>(game.catalogue, game.play, game.fakes.services, main);
+        shop = std::make_unique<frmUpgrade>(game.catalogue, game.play, game.fakes.services, window);
         strip = shop->findChild<TabStrip*>(QStringLiteral("TabStrip1"));
         shop->show();
         // Active for Qt at once. Asked of the window system, the activation

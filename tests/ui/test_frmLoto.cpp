@@ -26,16 +26,7 @@
 
 using namespace vostal;
 using namespace vostal::ui;
-using vostal::test::clickNumbers;
-using vostal::test::FakeServices;
-using vostal::test::focused;
-using vostal::test::foreColor;
-using vostal::test::number;
-using vostal::test::press;
-using vostal::test::selectedNumbers;
-using vostal::test::ShownMessage;
-using vostal::test::showTicket;
-using vostal::test::ShownTicket;
+using namespace vostal::test;
 
 namespace {
 

@@ -20,15 +20,7 @@
 
 using namespace vostal;
 using namespace vostal::ui;
-using vostal::test::accessible;
-using vostal::test::clickNumbers;
-using vostal::test::focused;
-using vostal::test::foreColor;
-using vostal::test::number;
-using vostal::test::OpenedBy;
-using vostal::test::press;
-using vostal::test::selectedNumbers;
-using vostal::test::ShownTicket;
+using namespace vostal::test;
 
 namespace {
 

@@ -59,7 +59,7 @@ struct ShownTicket {
 
 inline ui::LabelButton* number(ui::frmLoto& ticket, int n)
 {
-    return ticket.findChild<ui::LabelButton*>(QStringLiteral("lblLoto(%1)").arg(n));
+    return ticket.lblLoto[n];
 }
 
 // What has the keyboard's focus: a number as "17", a button by its caption.

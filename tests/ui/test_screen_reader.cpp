@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(ReaderEvents::lastSpoken(), QStringLiteral("Корпус: ATX, FDD"));
         test::press(&w.window, Qt::Key_Tab);
         settle();
-        QCOMPARE(QApplication::focusWidget(), w.window.findChild<QListWidget*>(QStringLiteral("List3")));
+        QCOMPARE(QApplication::focusWidget(), w.window.List3);
         QCOMPARE(ReaderEvents::lastSpoken(), QStringLiteral("Операционная система: Windows 2000 Professional SP1"));
     }
 

@@ -90,7 +90,7 @@ private slots:
         const auto headers = shop.TabStrip1->findChildren<QAbstractButton*>();
         QCOMPARE(headers.size(), 13);
         for (int tab = 1; tab <= 13; ++tab) {
-            auto* header = shop.TabStrip1->findChild<QAbstractButton*>(QStringLiteral("tab(%1)").arg(tab));
+            QAbstractButton* header = shop.TabStrip1->header(tab);
             QVERIFY(header);
             QCOMPARE(header->text(), captions[tab - 1]);
             QCOMPARE(header->accessibleName(), captions[tab - 1]);

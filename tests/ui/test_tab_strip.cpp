@@ -83,7 +83,7 @@ struct ShopWindow : test::ShownMainWindow {
     ShopWindow()
     {
         shop = std::make_unique<frmUpgrade>(game.catalogue, game.play, game.fakes.services, window);
-        strip = shop->findChild<TabStrip*>(QStringLiteral("TabStrip1"));
+        strip = shop->TabStrip1;
         shop->show();
         // Active for Qt at once. Asked of the window system, the activation
         // comes back as an event at a time of the X server's choosing: under
@@ -402,7 +402,7 @@ private slots:
         QCOMPARE(focusedHeaders(), QList<int>({5}));
         QCOMPARE(accessible(w.strip)->focusChild(), accessible(w.strip->header(5)));
 
-        auto* list = w.shop->findChild<QListWidget*>(QStringLiteral("List2(2)"));
+        QListWidget* list = w.shop->List2[2];
         QVERIFY(list && list->isVisible());
         w.click(list->viewport(), list->viewport()->rect().center());
         QCOMPARE(QApplication::focusWidget(), list);
@@ -440,7 +440,7 @@ private slots:
         ShopWindow w;
         w.clickTab(5);
         if (!fromTheStrip) {
-            auto* list = w.shop->findChild<QListWidget*>(QStringLiteral("List2(2)"));
+            QListWidget* list = w.shop->List2[2];
             w.click(list->viewport(), list->viewport()->rect().center());
             QCOMPARE(QApplication::focusWidget(), list);
         }

@@ -6,6 +6,8 @@
 // so tests that use it run under tests/ui/screen_reader_session.sh and skip
 // elsewhere (active() says which).
 
+#include "support/accessible.h"
+
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QTest>
@@ -13,6 +15,8 @@
 #include <QPair>
 #include <QStringList>
 #include <QString>
+
+#include <optional>
 
 namespace vostal::test {
 
@@ -33,17 +37,8 @@ public:
     ReaderEvents()
     {
         clear();
-        previous_ = QAccessible::installUpdateHandler(&record);
-        wasActive_ = QAccessible::isActive();
-        QAccessible::setActive(true);
+        handler_.emplace(&record);
     }
-    ~ReaderEvents()
-    {
-        QAccessible::installUpdateHandler(previous_);
-        QAccessible::setActive(wasActive_);
-    }
-    ReaderEvents(const ReaderEvents&) = delete;
-    ReaderEvents& operator=(const ReaderEvents&) = delete;
 
     // Whether Qt sends the events a reader hears. Under the screen-reader
     // session, where Qt is told a reader listens, its bridge turns on only once
@@ -116,8 +111,7 @@ private:
                             event->object(), event->child(), holder ? holder->text(QAccessible::Name) : QString()};
     }
 
-    QAccessible::UpdateHandler previous_ = nullptr;
-    bool wasActive_ = false;
+    std::optional<AccessibilityHandler> handler_;
 };
 
 } // namespace vostal::test

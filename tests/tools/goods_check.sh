@@ -4,9 +4,7 @@
 set -euo pipefail
 checker=$1
 catalogue=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../support/script_start.sh"
 
 "$checker" --dump "$catalogue" >"$tmp/dump" || fail "the shipped catalogue does not read"
 [ "$(tail -n 1 "$tmp/dump")" = "OK: 728 fields" ] || fail "last line is not 'OK: 728 fields'"

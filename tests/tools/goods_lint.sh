@@ -5,9 +5,7 @@
 set -euo pipefail
 checker=$1
 catalogue=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../support/script_start.sh"
 
 # No display and no platform chosen: the checker must pick one that needs none.
 env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$checker" --lint "$catalogue" >"$tmp/out" \

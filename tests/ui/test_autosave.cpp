@@ -8,6 +8,7 @@
 #include "core/game_clock.h"
 #include "core/saved_game.h"
 #include "support/clicks.h"
+#include "support/files.h"
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
 #include "ui/saves/autosave_session.h"
@@ -40,19 +41,8 @@ using namespace vostal::ui;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using test::fileBytes;
+using test::writeFile;
 
 // What a call wrote to standard error.
 QByteArray standardErrorOf(const std::function<void()>& call)

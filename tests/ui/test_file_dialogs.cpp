@@ -1,11 +1,11 @@
 // The game's file dialogs as a Russian player sees them: every column of the
 // folder's list wide enough for its heading and its texts.
 
+#include "support/files.h"
 #include "ui/platform/application.h"
 #include "ui/platform/file_dialogs.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLocale>
@@ -15,17 +15,7 @@
 #include <QtTest>
 
 using namespace vostal::ui;
-
-namespace {
-
-void writeFile(const QString& path, qsizetype bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(bytes, 'x'));
-}
-
-} // namespace
+using vostal::test::writeFile;
 
 class TestFileDialogs : public QObject {
     Q_OBJECT
@@ -49,8 +39,8 @@ private slots:
     {
         QFETCH(bool, saving);
         QTemporaryDir folder;
-        writeFile(folder.filePath("game.vostal"), 239);
-        writeFile(folder.filePath("a saved game with a long name.vostal"), 123456);
+        writeFile(folder.filePath("game.vostal"), QByteArray(239, 'x'));
+        writeFile(folder.filePath("a saved game with a long name.vostal"), QByteArray(123456, 'x'));
         QtFileDialogs dialogs;
         QStringList cut;
         bool seen = false;

@@ -4,6 +4,7 @@
 
 #include "core/saved_game.h"
 #include "support/clicks.h"
+#include "support/files.h"
 #include "support/started_game.h"
 #include "ui/main/frmClock.h"
 #include "ui/main/frmComp.h"
@@ -53,18 +54,8 @@ const char* const kSavedText = "Vostal saved game, version 1\n"
                                "Memory.0=memory 0\n"
                                "HardDisk.11=disk 11\n";
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using test::fileBytes;
+using test::writeFile;
 
 struct MenuFixture {
     test::StartedGame game;

@@ -5,7 +5,9 @@
 
 #include "support/clicks.h"
 #include "support/offers.h"
-#include "support/started_game.h"
+#include "support/rows.h"
+#include "support/shop.h"
+#include "support/shown.h"
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmClock.h"
 #include "ui/main/frmComp.h"
@@ -34,13 +36,9 @@ using test::offerOnly;
 
 // A game whose lists hold rows: goods offered and owned in every category, a
 // case, a floppy drive, a keyboard and a mouse on their paths.
-struct FullLists {
-    test::StartedGame game;
-    frmComp window{game.catalogue, game.play, game.fakes.services};
-
+struct FullLists : test::ShopOverMainWindow {
     FullLists()
     {
-        window.Timer1->stop();
         test::WholeGame& s = game.state;
         offerOnly(s.Monitors, {1, 2, 3});
         offerOnly(s.Processors, {1, 2, 3});
@@ -58,22 +56,6 @@ struct FullLists {
         s.MouseLevel = 1;
     }
 };
-
-void showActive(QWidget* window)
-{
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
-        qWarning("%s did not become active", qPrintable(window->objectName()));
-}
-
-int highlighted(const QListWidget* list)
-{
-    int rows = 0;
-    for (int row = 0; row < list->count(); ++row)
-        rows += list->item(row)->isSelected() ? 1 : 0;
-    return rows;
-}
 
 // Clicks the rows of every list shown in the window as a player trying to
 // highlight two would: a click, Shift+click on the next row, Ctrl+click back
@@ -105,7 +87,7 @@ QStringList listsHighlightingTwo(QWidget* window, QStringList& tried)
         } clicks[] = {{0, Qt::NoModifier}, {1, Qt::ShiftModifier}, {0, Qt::ControlModifier}, {1, Qt::ControlModifier}};
         for (const auto& click : clicks) {
             test::clickRow(list, click.row, click.modifiers);
-            if (highlighted(list) > 1) {
+            if (test::selectedRows(list).size() > 1) {
                 faulty << list->objectName();
                 break;
             }
@@ -140,8 +122,7 @@ private slots:
     void everyItemViewIsAListBox()
     {
         FullLists f;
-        const std::unique_ptr<frmUpgrade> opened = f.window.makeShop();
-        frmUpgrade& shop = *opened;
+        frmUpgrade& shop = f.open();
         frmLoto ticket(f.game.fakes.services, &f.window);
         f.window.mnClock->trigger();
         for (QWidget* window : {static_cast<QWidget*>(&f.window), static_cast<QWidget*>(&shop),
@@ -154,7 +135,7 @@ private slots:
     void oneHighlightedRowInTheMainWindow()
     {
         FullLists f;
-        showActive(&f.window);
+        test::showActive(&f.window);
         QStringList tried;
         QCOMPARE(listsHighlightingTwo(&f.window, tried), QStringList());
         QCOMPARE(sorted(tried), (QStringList{"List1(0)", "List1(1)", "List2", "List3", "List4", "List5"}));
@@ -164,13 +145,11 @@ private slots:
     void oneHighlightedRowOnEveryShopPage()
     {
         FullLists f;
-        const std::unique_ptr<frmUpgrade> opened = f.window.makeShop();
-        frmUpgrade& shop = *opened;
-        showActive(&shop);
+        frmUpgrade& shop = f.open();
         QStringList tried;
         QStringList faulty;
         for (int tab = 1; tab <= 13; ++tab) {
-            test::clickAt(shop.TabStrip1, shop.TabStrip1->headerRect(tab).center());
+            f.clickTab(tab);
             QCOMPARE(shop.TabStrip1->selectedTab(), tab);
             faulty += listsHighlightingTwo(&shop, tried);
         }

@@ -9,7 +9,7 @@
 // VOSTAL_LOOK_DIR: where the runs keep their results; VOSTAL_LOOK_RUN: "reference"
 // writes them, any other name compares with the reference's.
 
-#include "support/started_game.h"
+#include "support/shop.h"
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmComp.h"
 #include "ui/platform/application.h"
@@ -200,16 +200,8 @@ bool shownActive(QWidget* window)
     return QTest::qWaitForWindowActive(window);
 }
 
-struct Game {
-    test::StartedGame game;
-    frmComp window{game.catalogue, game.play, game.fakes.services};
-
-    Game()
-    {
-        window.Timer1->stop();
-        window.show();
-        QVERIFY(shownActive(&window));
-    }
+struct Game : test::ShopOverMainWindow {
+    Game() { QVERIFY(shownActive(&window)); }
 };
 
 } // namespace
@@ -273,9 +265,7 @@ private slots:
     {
         QFETCH(int, tab);
         Game g;
-        const std::unique_ptr<frmUpgrade> opened = g.window.makeShop();
-        frmUpgrade& shop = *opened;
-        shop.show();
+        frmUpgrade& shop = g.open();
         QVERIFY(shownActive(&shop));
         shop.TabStrip1->setSelectedTab(tab);
         shop.TabStrip1_Click();

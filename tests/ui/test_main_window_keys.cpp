@@ -2,6 +2,7 @@
 // the desktop, sent as X11 sends them (Alt goes down with the Alt modifier set
 // and comes up with none), and the paired lists as a reader hears them.
 
+#include "support/accessible.h"
 #include "support/clicks.h"
 #include "support/main_window.h"
 #include "ui/main/frmComp.h"
@@ -20,6 +21,8 @@ using namespace vostal;
 using namespace vostal::ui;
 
 namespace {
+
+using test::accessible;
 
 // Active, so that the keys reach it.
 struct MainWindowFixture : test::ShownMainWindow {
@@ -71,11 +74,6 @@ struct MainWindowFixture : test::ShownMainWindow {
 QWidget* openMenu()
 {
     return QApplication::activePopupWidget();
-}
-
-QAccessibleInterface* accessible(QObject* object)
-{
-    return QAccessible::queryAccessibleInterface(object);
 }
 
 // What a screen reader reads for a menu's entry: its accessible name.

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -81,7 +82,7 @@ private slots:
         frmClock* clock = f.window.loadedClockWindow();
         QVERIFY(QTest::qWaitForWindowExposed(clock));
         const qreal ratio = clock->devicePixelRatioF();
-        auto* speaker = clock->findChild<LabelButton*>(QStringLiteral("Image1"));
+        LabelButton* speaker = clock->Image1;
         QVERIFY(speaker);
         checkDensity(speaker->pixmap(), QSize(32, 16), ratio);
         QCOMPARE(shownPixels(speaker), pictureFile(QStringLiteral("clock"), ratio));
@@ -129,7 +130,7 @@ private slots:
         ticket.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ticket));
         const qreal ratio = ticket.devicePixelRatioF();
-        QWidget* grid = ticket.findChild<QWidget*>(QStringLiteral("Frame1"));
+        QWidget* grid = ticket.Frame1;
         QVERIFY(grid);
         const QCursor pen = grid->cursor();
         QCOMPARE(pen.shape(), Qt::BitmapCursor);

@@ -6,6 +6,7 @@
 
 #include "core/saved_game.h"
 #include "support/clicks.h"
+#include "support/files.h"
 #include "support/started_game.h"
 #include "ui/main/frmComp.h"
 #include "ui/platform/file_dialogs.h"
@@ -53,18 +54,8 @@ QByteArray savedText(const QString& version = "1", int speed = 0)
     return QString::fromUtf8(kSavedText).arg(version).arg(speed).toUtf8();
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
+using test::fileBytes;
+using test::writeFile;
 
 // Every file under a folder with its bytes, to see that nothing was written.
 QMap<QString, QByteArray> filesUnder(const QString& folder)

@@ -4,8 +4,12 @@
 // under tests/ui/screen_reader_session.sh (test_screen_reader.session), where
 // Qt sends them; the offscreen run skips those and checks the rest.
 
+#include "support/keys.h"
+#include "support/main_window.h"
 #include "support/reader_events.h"
-#include "support/started_game.h"
+#include "support/rows.h"
+#include "support/shop.h"
+#include "support/shown.h"
 #include "ui/lottery/frmLoto.h"
 #include "ui/main/frmClock.h"
 #include "ui/main/frmComp.h"
@@ -30,6 +34,8 @@
 using namespace vostal;
 using namespace vostal::ui;
 using test::ReaderEvents;
+using test::selectedRows;
+using test::showActive;
 
 namespace {
 
@@ -37,14 +43,6 @@ namespace {
     if (!ReaderEvents::active())                                                                                   \
     QSKIP("Qt sends accessibility events only where a screen reader could listen: "                               \
           "test_screen_reader.session runs this under X with the AT-SPI bus")
-
-// A key as the keyboard sends it: to the window's handle, which gives it to the
-// focus (or to the open menu).
-void key(QWidget* anyOfTheWindow, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : anyOfTheWindow->window();
-    QTest::keyClick(target->windowHandle(), key, modifiers);
-}
 
 // The events Qt and the game post for later (a list telling its row once Qt
 // has told of the list), handled as the event loop would.
@@ -54,46 +52,22 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-void showActive(QWidget* window)
-{
-    window->show();
-    window->activateWindow();
-    // A dialog counts as active with its owner before the window system makes
-    // it so; the keys go to the window the application holds active.
-    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
-        qWarning("%s did not become active", qPrintable(window->objectName()));
-}
-
 // The main window, shown and active, its clock stopped.
-struct MainWindow {
-    test::StartedGame game;
-    frmComp window{game.catalogue, game.play, game.fakes.services};
-
-    MainWindow()
-    {
-        window.Timer1->stop();
-        showActive(&window);
-    }
+struct MainWindow : test::ShownMainWindow {
+    MainWindow() { showActive(&window); }
 };
 
-// The shop over the main window, on the tab given.
-struct Shop : MainWindow {
-    std::unique_ptr<frmUpgrade> shop;
-
+// The shop over the main window, shown and active, on the tab given.
+struct Shop : test::ShopOverMainWindow {
     explicit Shop(int tab)
     {
-        shop = window.makeShop();
-        showActive(shop.get());
+        showActive(&window);
+        open();
         shop->TabStrip1->setSelectedTab(tab);
         shop->TabStrip1_Click();
         shop->TabStrip1->setFocus(Qt::TabFocusReason);
     }
 };
-
-QList<QListWidgetItem*> selectedRows(const QListWidget* list)
-{
-    return list->selectedItems();
-}
 
 } // namespace
 
@@ -129,13 +103,13 @@ private slots:
         auto* entered = w.window.findChild<QListWidget*>(list);
         ReaderEvents told;
         SKIP_WITHOUT_A_READER();
-        ::key(&w.window, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        test::press(&w.window, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         settle();
         QCOMPARE(QApplication::focusWidget(), entered);
         QCOMPARE(ReaderEvents::lastSpoken(), heard);
         QCOMPARE(ReaderEvents::told().last().role, QAccessible::ListItem);
         QCOMPARE(selectedRows(entered).size(), 0);
-        ::key(&w.window, Qt::Key_Down);
+        test::press(&w.window, Qt::Key_Down);
         settle();
         QCOMPARE(ReaderEvents::lastSpoken(), afterDown);
     }
@@ -152,7 +126,7 @@ private slots:
         ReaderEvents told;
         SKIP_WITHOUT_A_READER();
         for (int tabs = 0; tabs < 10 && QApplication::focusWidget() != offers; ++tabs)
-            key(w.shop.get(), Qt::Key_Tab);
+            test::press(w.shop.get(), Qt::Key_Tab);
         settle();
         QVERIFY2(QApplication::focusWidget() == offers, qPrintable(QApplication::focusWidget()->objectName()));
         QCOMPARE(offers->currentRow(), 0);
@@ -169,9 +143,9 @@ private slots:
     {
         Shop w(11);
         w.game.play.Money = 1000;
-        key(w.shop.get(), Qt::Key_Tab);
+        test::press(w.shop.get(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w.shop->Command6[0]);
-        key(w.shop.get(), Qt::Key_Return);
+        test::press(w.shop.get(), Qt::Key_Return);
         QCOMPARE(w.game.play.KeyboardLevel, 1);
         QListWidget* status = w.shop->List5[0];
         QCOMPARE(status->count(), 1);
@@ -182,7 +156,7 @@ private slots:
         QCOMPARE(ReaderEvents::lastSpoken(), QStringLiteral("Клавиатура стандартная б/у"));
         for (const Qt::Key press : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End}) {
             ReaderEvents::clear();
-            key(w.shop.get(), press);
+            test::press(w.shop.get(), press);
             settle();
             QCOMPARE(ReaderEvents::told().size(), 1);
             QCOMPARE(ReaderEvents::told().last().name, QStringLiteral("Клавиатура стандартная б/у"));
@@ -324,15 +298,15 @@ private slots:
             completions.close();
         };
         ReaderEvents::clear();
-        key(&w.window, Qt::Key_F6);
+        test::press(&w.window, Qt::Key_F6);
         settle();
         QCOMPARE(w.game.fakes.files.askedIn.size(), 1);
         QCOMPARE(QApplication::activeWindow(), &w.window);
         QCOMPARE(ReaderEvents::activated().value(0), QStringLiteral("Востал. Деньги: $1000. Дата: 2.01.2002"));
         QCOMPARE(ReaderEvents::lastSpoken(), QStringLiteral("Корпус: ATX, FDD"));
-        key(&w.window, Qt::Key_Tab);
+        test::press(&w.window, Qt::Key_Tab);
         settle();
-        QCOMPARE(QApplication::focusWidget(), w.window.findChild<QListWidget*>(QStringLiteral("List3")));
+        QCOMPARE(QApplication::focusWidget(), w.window.List3);
         QCOMPARE(ReaderEvents::lastSpoken(), QStringLiteral("Операционная система: Windows 2000 Professional SP1"));
     }
 
@@ -350,7 +324,7 @@ private slots:
         ReaderEvents::clear();
         QVERIFY(w.shop->Command8->isEnabled());
         QCOMPARE(QApplication::focusWidget(), w.shop->Command8);
-        key(w.shop.get(), Qt::Key_Return);
+        test::press(w.shop.get(), Qt::Key_Return);
         settle();
         QVERIFY(w.game.play.ScsiOwned);
         QCOMPARE(QApplication::focusWidget(), w.shop->Command8);
@@ -361,7 +335,7 @@ private slots:
         // Sold back: heard again, as a new object, since a reader says nothing
         // on a focus event for the object it is on.
         const QObject* first = ReaderEvents::told().last().object;
-        key(w.shop.get(), Qt::Key_Return);
+        test::press(w.shop.get(), Qt::Key_Return);
         settle();
         QVERIFY(!w.game.play.ScsiOwned);
         QCOMPARE(ReaderEvents::told().last().name, QStringLiteral("Купить Mylex AcceleRAID за $125"));
@@ -400,7 +374,7 @@ private slots:
         ReaderEvents told;
         SKIP_WITHOUT_A_READER();
         for (const int press : keys) {
-            key(&w.window, Qt::Key(press & ~Qt::KeyboardModifierMask),
+            test::press(&w.window, Qt::Key(press & ~Qt::KeyboardModifierMask),
                 Qt::KeyboardModifiers(press & Qt::KeyboardModifierMask));
             settle();
         }
@@ -409,7 +383,7 @@ private slots:
         QCOMPARE(ReaderEvents::told().last().name, QStringLiteral("Время: 1 час за 1 мин."));
         QCOMPARE(ReaderEvents::told().last().role, QAccessible::MenuItem);
         // Down then reads the second entry, as Qt tells it.
-        key(&w.window, Qt::Key_Down);
+        test::press(&w.window, Qt::Key_Down);
         settle();
         QCOMPARE(ReaderEvents::told().last().name, QStringLiteral("1 час за 10 с."));
         QCOMPARE(ReaderEvents::told().last().object, w.window.mnVel);
@@ -423,7 +397,7 @@ private slots:
         MainWindow w;
         ReaderEvents told;
         SKIP_WITHOUT_A_READER();
-        key(&w.window, Qt::Key_F10);
+        test::press(&w.window, Qt::Key_F10);
         settle();
         QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w.window.menuBar());
         QCOMPARE(bar->childCount(), 2);
@@ -456,18 +430,18 @@ private slots:
         fakes.random.numbers = {0.5f, 0.51f, 0.0f, 0.01f, 0.5f, 0.1f, 0.2f, 0.3f, 0.4f};
         ticket.Label2->setFocus(Qt::TabFocusReason);
         ReaderEvents::clear();
-        key(&ticket, Qt::Key_Space);
+        test::press(&ticket, Qt::Key_Space);
         QCOMPARE(ReaderEvents::lastSpoken(), QStringLiteral("Авто (Отмечены: 1, 4, 8, 12, 16, 20)"));
         QCOMPARE(ticket.Label3->accessibleDescription(), QStringLiteral("Отмечено 6 из 6: 1, 4, 8, 12, 16, 20"));
 
         ticket.lblLoto[2]->setFocus(Qt::TabFocusReason);
-        key(&ticket, Qt::Key_Space);
+        test::press(&ticket, Qt::Key_Space);
         QVERIFY(!ticket.isSelected(2));
         QCOMPARE(ReaderEvents::lastSpoken(), QStringLiteral("2 (Уже отмечено 6 из 6)"));
         QCOMPARE(ReaderEvents::told().last().role, QAccessible::CheckBox);
         // Once one is released, the number marks and says nothing of a refusal.
         ticket.lblLoto_Click(20);
-        key(&ticket, Qt::Key_Space);
+        test::press(&ticket, Qt::Key_Space);
         QVERIFY(ticket.isSelected(2));
         QCOMPARE(ticket.lblLoto[2]->accessibleDescription(), QString());
         ticket.accept();

@@ -3,8 +3,10 @@
 // tools see of it, and its edges at twice the scale; in the shop, its thirteen
 // tabs reached by keyboard, its one focus mark, and what a screen reader is told.
 
+#include "support/accessible.h"
 #include "support/clicks.h"
-#include "support/started_game.h"
+#include "support/keys.h"
+#include "support/main_window.h"
 #include "ui/main/frmComp.h"
 #include "ui/platform/application.h"
 #include "ui/widgets/tab_strip.h"
@@ -24,11 +26,14 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace vostal;
 using namespace vostal::ui;
 
 namespace {
+
+using test::accessible;
 
 // A window with a line edit, the strip, and a button, in that Tab order.
 // The tabs whose headers show checked: one, whatever the player did.
@@ -67,26 +72,18 @@ struct StripWindow {
     QList<int> checkedTabs() const { return checkedTabsOf(strip); }
 };
 
-QAccessibleInterface* accessible(QObject* object)
-{
-    return QAccessible::queryAccessibleInterface(object);
-}
-
 // How long the window system may take to show a window on a busy machine.
 constexpr int kExposeTimeoutMs = 60000;
 
 // The shop as the player opens it from the main window, its strip of thirteen tabs.
-struct ShopWindow {
-    test::StartedGame game;
-    frmComp main{game.catalogue, game.play, game.fakes.services};
+struct ShopWindow : test::ShownMainWindow {
     std::unique_ptr<frmUpgrade> shop;
     TabStrip* strip = nullptr;
 
     ShopWindow()
     {
-        main.Timer1->stop();
-        shop = main.makeShop();
-        strip = shop->findChild<TabStrip*>(QStringLiteral("TabStrip1"));
+        shop = window.makeShop();
+        strip = shop->TabStrip1;
         shop->show();
         // Active for Qt at once. Asked of the window system, the activation
         // comes back as an event at a time of the X server's choosing: under
@@ -103,13 +100,7 @@ struct ShopWindow {
 
     void click(QWidget* control, QPoint at) { test::clickAt(control, at); }
     void clickTab(int tab) { click(strip, strip->headerRect(tab).center()); }
-    // A key as the keyboard sends it, to whatever holds the focus.
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::keyClick(target, key, modifiers);
-    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { test::keyToFocus(key, modifiers); }
 
     QList<int> checkedTabs() const { return checkedTabsOf(strip); }
     QList<int> shownPages() const
@@ -151,17 +142,8 @@ public:
     AccessibilityEvents()
     {
         events().clear();
-        previous_ = QAccessible::installUpdateHandler(&record);
-        wasActive_ = QAccessible::isActive();
-        QAccessible::setActive(true);
+        handler_.emplace(&record);
     }
-    ~AccessibilityEvents()
-    {
-        QAccessible::installUpdateHandler(previous_);
-        QAccessible::setActive(wasActive_);
-    }
-    AccessibilityEvents(const AccessibilityEvents&) = delete;
-    AccessibilityEvents& operator=(const AccessibilityEvents&) = delete;
 
     static QList<AccessibilityEvent>& events()
     {
@@ -188,8 +170,7 @@ private:
         events() << AccessibilityEvent{event->type(), event->object(), selection};
     }
 
-    QAccessible::UpdateHandler previous_ = nullptr;
-    bool wasActive_ = false;
+    std::optional<test::AccessibilityHandler> handler_;
 };
 
 } // namespace
@@ -421,7 +402,7 @@ private slots:
         QCOMPARE(focusedHeaders(), QList<int>({5}));
         QCOMPARE(accessible(w.strip)->focusChild(), accessible(w.strip->header(5)));
 
-        auto* list = w.shop->findChild<QListWidget*>(QStringLiteral("List2(2)"));
+        QListWidget* list = w.shop->List2[2];
         QVERIFY(list && list->isVisible());
         w.click(list->viewport(), list->viewport()->rect().center());
         QCOMPARE(QApplication::focusWidget(), list);
@@ -459,7 +440,7 @@ private slots:
         ShopWindow w;
         w.clickTab(5);
         if (!fromTheStrip) {
-            auto* list = w.shop->findChild<QListWidget*>(QStringLiteral("List2(2)"));
+            QListWidget* list = w.shop->List2[2];
             w.click(list->viewport(), list->viewport()->rect().center());
             QCOMPARE(QApplication::focusWidget(), list);
         }

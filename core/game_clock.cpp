@@ -118,13 +118,7 @@ std::string longDateText(const GameCatalogue& names, const GameTime& t)
 
 int timerIntervalMs(uint8_t timeSpeed)
 {
-    switch (timeSpeed) {
-    case 1: return 166;
-    case 2: return 50;
-    case 3: return 16;
-    case 4: return 5;
-    default: return 1000;
-    }
+    return timeSpeed < kTimeSpeeds.size() ? kTimeSpeeds[timeSpeed].intervalMs : kTimeSpeeds.front().intervalMs;
 }
 
 PlayState openingPlay()

@@ -2,6 +2,7 @@
 
 #include "game_state.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -36,8 +37,24 @@ std::string dateRowText(const GameTime& time);
 std::string weekdayText(const GameCatalogue& names, const GameTime& time);
 std::string longDateText(const GameCatalogue& names, const GameTime& time);
 
-// Timer interval of a time speed, in ms: one tick is one game minute. Speeds
-// 1..4 are 166, 50, 16 and 5 ms; any other value is the slowest, 1000 ms.
+// The speeds the time menu offers, slowest first; a speed is its place here. Each
+// is a caption, with its Alt+letter marked (&: the letter is underlined, the
+// caption reads the same; marked letters differ within the menu), and the timer
+// interval in ms, one tick being one game minute. A saved game's speed is read
+// within this table, and the menu has an entry for each row.
+struct TimeSpeedStep {
+    const char* caption;
+    int intervalMs;
+};
+inline constexpr std::array<TimeSpeedStep, 5> kTimeSpeeds = {{
+    {"1 час за 1 &мин.", 1000},
+    {"1 час за 1&0 с.", 166},
+    {"1 час за &3 с.", 50},
+    {"1 час за 1 &с.", 16},
+    {"3 &часа за 1 с.", 5},
+}};
+
+// Timer interval of a time speed, in ms; a value past the table is the slowest.
 int timerIntervalMs(uint8_t timeSpeed);
 
 // The money a game starts with, in dollars.

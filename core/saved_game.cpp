@@ -154,7 +154,7 @@ const std::vector<NumberKey>& numberKeys()
         {"GameHour", 0, 23, timeSetter(&GameTime::GameHour), timeGetter(&GameTime::GameHour)},
         {"GameMinute", 0, 59, timeSetter(&GameTime::GameMinute), timeGetter(&GameTime::GameMinute)},
         {"GameWeekday", 1, 7, timeSetter(&GameTime::GameWeekday), timeGetter(&GameTime::GameWeekday)},
-        {"TimeSpeed", 0, 4, setter(&PlayState::TimeSpeed), getter(&PlayState::TimeSpeed)},
+        {"TimeSpeed", 0, int64_t(kTimeSpeeds.size() - 1), setter(&PlayState::TimeSpeed), getter(&PlayState::TimeSpeed)},
         {"MotherboardIndex", 0, 17, setter(&PlayState::MotherboardIndex), getter(&PlayState::MotherboardIndex)},
         {"CaseLevel", 0, 4, setter(&PlayState::CaseLevel), getter(&PlayState::CaseLevel)},
         {"FloppyOwned", 0, 1, setter(&PlayState::FloppyOwned), getter(&PlayState::FloppyOwned)},

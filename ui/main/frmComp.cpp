@@ -99,13 +99,6 @@ const char* const kStatus[][2] = {
 constexpr int kMoneyRow = 1;
 constexpr int kDateRow = 3;
 
-// The menus' captions with their Alt+letter marked (&): the letter is underlined,
-// the caption reads the same. Marked letters differ within a menu; the speeds
-// are told apart by the part that differs.
-const char* const kSpeedCaptions[] = {
-    "1 час за 1 &мин.", "1 час за 1&0 с.", "1 час за &3 с.", "1 час за 1 &с.", "3 &часа за 1 с.",
-};
-
 // Rows 13 pixels high, as the layout's list heights were measured for.
 constexpr int kListRowPixels = 13;
 
@@ -317,7 +310,7 @@ void frmComp::buildMenus()
     mnVel = menuBar_->addMenu(QStringLiteral("&Время"));
     mnVel->setObjectName(QStringLiteral("mnVel"));
     for (int i = 0; i < static_cast<int>(mnt.size()); ++i) {
-        mnt[i] = addCommand(mnVel, "", kSpeedCaptions[i]);
+        mnt[i] = addCommand(mnVel, "", kTimeSpeeds[std::size_t(i)].caption);
         mnt[i]->setObjectName(QStringLiteral("mnt(%1)").arg(i));
         mnt[i]->setCheckable(true);
         connect(mnt[i], &QAction::triggered, this, [this, i] { onTimeSpeedChosen(i); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game_clock.h"
 #include "core/game_state.h"
 #include "core/tick_pacer.h"
 #include "ui/main/frmClock.h"
@@ -151,7 +152,7 @@ public:
     QAction* mnLoad = nullptr;
     QAction* mnExit = nullptr;
     QMenu* mnVel = nullptr;
-    std::array<QAction*, 5> mnt{};
+    std::array<QAction*, kTimeSpeeds.size()> mnt{};
     QAction* mnClock = nullptr;
 
 private:

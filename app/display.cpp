@@ -69,11 +69,33 @@ bool waylandAnswers(const QByteArray& display)
     return connected;
 }
 
+// The display check's own connection to the X server, kept open until Qt has made its
+// own: on a server with no other client (`xinit vostal`, `xvfb-run vostal`) the check's
+// leaving would be the last client's, and the server would reset just as Qt connects,
+// which then failed to connect, or lost its first events.
+struct CheckConnection {
+    void* library = nullptr;
+    void* connection = nullptr;
+    void (*disconnect)(void*) = nullptr;
+};
+CheckConnection heldCheck;
+
+void closeCheckConnection()
+{
+    if (heldCheck.connection)
+        heldCheck.disconnect(heldCheck.connection);
+    if (heldCheck.library)
+        ::dlclose(heldCheck.library);
+    heldCheck = CheckConnection();
+}
+
 // Whether the X server in DISPLAY takes a client, asked through libxcb as Qt's X11 plugin
 // asks it (so remote displays and authorisation count too). Without libxcb, which that
-// plugin needs, Qt is left to say what is wrong.
+// plugin needs, Qt is left to say what is wrong. A connection that answers stays open
+// (see heldCheck).
 bool xAnswers(const QByteArray& display)
 {
+    closeCheckConnection();
     void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
     if (!xcb)
         return true;
@@ -83,13 +105,15 @@ bool xAnswers(const QByteArray& display)
     const auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
     const auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
     const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
-    bool answers = true;
-    if (connect && hasError && disconnect) {
-        void* connection = connect(display.constData(), nullptr);
-        answers = hasError(connection) == 0;
-        disconnect(connection);
+    if (!connect || !hasError || !disconnect) {
+        ::dlclose(xcb);
+        return true;
     }
-    ::dlclose(xcb);
+    void* connection = connect(display.constData(), nullptr);
+    heldCheck = {xcb, connection, disconnect};
+    const bool answers = hasError(connection) == 0;
+    if (!answers)
+        closeCheckConnection();
     return answers;
 }
 
@@ -145,6 +169,11 @@ void lostDisplayInRussian(QtMsgType type, const QMessageLogContext& context, con
 }
 
 } // namespace
+
+void releaseDisplayCheck()
+{
+    closeCheckConnection();
+}
 
 void explainLostDisplay()
 {

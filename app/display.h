@@ -11,6 +11,10 @@ namespace vostal::app {
 // false after printing the line when there is none to open.
 bool chooseDisplay();
 
+// Closes the X connection chooseDisplay's check kept open; once QApplication has its
+// own, so the server never sees its last client leave in between.
+void releaseDisplayCheck();
+
 // While it lives, a fatal error from Qt (a display that cannot be opened for a reason the
 // checks above cannot see) ends the game with one line and exit status 1, not an abort.
 class DisplayFailureGuard {

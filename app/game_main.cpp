@@ -24,6 +24,7 @@ extern "C" __attribute__((visibility("default"))) int vostal_play(int argc, char
 
     std::optional<vostal::app::DisplayFailureGuard> guard(std::in_place);
     QApplication app(argc, argv);
+    vostal::app::releaseDisplayCheck();
     guard.reset();
     vostal::app::explainLostDisplay();
     vostal::ui::setUpApplication(app);

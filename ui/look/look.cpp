@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -117,9 +118,18 @@ void applyGameLook(QApplication& app)
     app.setFont(uiFont());
 }
 
+// Decoded once for each density: the shop, the ticket and the clock window are
+// built anew at each opening, and decoding the SCSI card again was a thirtieth
+// of the shop's.
 QPixmap gamePicture(const QString& path, qreal devicePixelRatio)
 {
-    return QIcon(path).pixmap(QImageReader(path).size(), devicePixelRatio);
+    const QString key = QStringLiteral("vostal:%1@%2").arg(path).arg(devicePixelRatio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QIcon(path).pixmap(QImageReader(path).size(), devicePixelRatio);
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
 }
 
 void setBackColor(QWidget* widget, const QColor& color)

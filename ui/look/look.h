@@ -33,7 +33,8 @@ void applyGameLook(QApplication& app);
 
 // A picture of the game at its own size, drawn from its "@2x" twin where the
 // screen has the pixels for it (ratio 2): QIcon picks the twin, QPixmap(path)
-// never does, and a picture scaled up by Qt is blurred.
+// never does, and a picture scaled up by Qt is blurred. Each picture is decoded
+// once for each density and shared afterwards (QPixmapCache).
 QPixmap gamePicture(const QString& path, qreal devicePixelRatio);
 
 // Fills the widget's background with the colour (frames, lists, labels).

@@ -11,7 +11,6 @@
 #include "ui/shop/upgrade_layout.h"
 
 #include <QGroupBox>
-#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,7 +273,8 @@ frmUpgrade::frmUpgrade(const GameCatalogue& catalogue, PlayState& play, Services
 {
     setObjectName(QStringLiteral("frmUpgrade"));
     setWindowTitle(QStringLiteral("Апгрейд вашей техники"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    // No icon of its own: a window shows the icon of the window it belongs to,
+    // the game's, and decoding the picture again was a thirtieth of each opening.
     setModal(true);
     setFixedSize(twipsSize(layout::kClientWidth, layout::kClientHeight));
     buildWindow();

@@ -84,7 +84,6 @@ std::unique_ptr<QDialog> bareDialog(QWidget* parent)
         list(page, 17, QRect(8, 16, 153, 147));
         new QPushButton(QStringLiteral("Купить за $0"), page);
         new QPlainTextEdit(page);
-        list(page, 0, QRect(0, 0, 10, 10));
     }
     for (QWidget* page : {pages[11], pages[12]}) {
         for (int i = 0; i < 7; ++i)

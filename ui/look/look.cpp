@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
 #include <QImageReader>
 #include <QPalette>
@@ -13,6 +15,8 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QWidget>
+
+#include <utility>
 
 namespace vostal::ui {
 
@@ -130,6 +134,18 @@ QPixmap gamePicture(const QString& path, qreal devicePixelRatio)
         QPixmapCache::insert(key, picture);
     }
     return picture;
+}
+
+int captionWidth(const QFont& font, const QString& caption)
+{
+    // Read and written by the window thread only; a width, once measured,
+    // never changes.
+    static QHash<std::pair<QFont, QString>, int> widths;
+    std::pair<QFont, QString> key{font, caption};
+    auto width = widths.constFind(key);
+    if (width == widths.cend())
+        width = widths.insert(key, QFontMetrics(font).horizontalAdvance(caption));
+    return *width;
 }
 
 void setBackColor(QWidget* widget, const QColor& color)

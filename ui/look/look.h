@@ -37,6 +37,13 @@ void applyGameLook(QApplication& app);
 // once for each density and shared afterwards (QPixmapCache).
 QPixmap gamePicture(const QString& path, qreal devicePixelRatio);
 
+// How many pixels wide a caption is in a font (QFontMetrics::horizontalAdvance),
+// each caption measured once for each font while the game runs: the shop is
+// built anew at each opening, and shaping its two dozen fixed captions again
+// was a twentieth of the opening. Fonts are set in pixels, so a width holds on
+// any screen.
+int captionWidth(const QFont& font, const QString& caption);
+
 // Fills the widget's background with the colour (frames, lists, labels).
 void setBackColor(QWidget* widget, const QColor& color);
 void setForeColor(QWidget* widget, const QColor& color);

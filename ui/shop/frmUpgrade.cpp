@@ -119,7 +119,7 @@ void clearChoice(QListWidget* list)
 void setSizedCaption(QLabel* label, const QString& caption)
 {
     label->setText(caption);
-    label->resize(label->fontMetrics().horizontalAdvance(caption) + 1, label->height());
+    label->resize(captionWidth(label->font(), caption) + 1, label->height());
 }
 
 QLabel* makeSizedLabel(QWidget* parent, const QString& name, const QString& caption, const TwipsPlace& place)

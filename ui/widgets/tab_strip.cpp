@@ -1,5 +1,7 @@
 #include "ui/widgets/tab_strip.h"
 
+#include "ui/look/look.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -71,8 +73,8 @@ public:
     }
 
     // Wide enough for the caption in bold, as it reads when selected; `bold`
-    // measures in the header's font made bold.
-    int naturalWidth(const QFontMetrics& bold) const { return bold.horizontalAdvance(text()) + kCaptionPadding; }
+    // is the header's font made bold.
+    int naturalWidth(const QFont& bold) const { return captionWidth(bold, text()) + kCaptionPadding; }
 
     bool hasFocusMark() const { return isChecked() && parentWidget()->hasFocus(); }
 
@@ -279,16 +281,16 @@ void TabStrip::resizeEvent(QResizeEvent* event)
 
 // Fills rows in tab order, each as far as it goes, then stretches every row to
 // the strip's width; the rows share the band's height. Each caption is measured
-// once: shaping the thirteen bold captions is most of the layout's work.
+// once (captionWidth): shaping the thirteen bold captions again was most of the
+// layout's work at each opening of the shop.
 void TabStrip::layOutHeaders()
 {
     const int width = this->width();
     if (headers_.isEmpty())
         return;
     // The headers share one font, the strip's unless a style gives buttons their own.
-    QFont boldFont = headers_.first()->font();
-    boldFont.setBold(true);
-    const QFontMetrics bold(boldFont);
+    QFont bold = headers_.first()->font();
+    bold.setBold(true);
     struct Placed {
         QAbstractButton* header;
         int natural;

@@ -260,8 +260,15 @@ void showRows(QListWidget* list, const QList<ShownRow>& wanted)
         const ShownRow& shown = wanted[i];
         QListWidgetItem* row = i < list->count() ? list->item(int(i)) : nullptr;
         if (!row) {
+            // A new row enters the list with all it shows and tells, so the
+            // list hears of it once, not once more for each value.
             row = new QListWidgetItem(shown.text);
+            if (shown.index != kNoRow)
+                row->setData(Qt::UserRole, shown.index);
+            if (!shown.description.isEmpty())
+                row->setData(Qt::AccessibleDescriptionRole, shown.description);
             list->addItem(row);
+            continue;
         }
         // Each of these leaves an equal value alone.
         row->setText(shown.text);

@@ -7,9 +7,10 @@
 //
 // An opening counts from construction to the first complete paint; a closing is
 // the close and the destruction. Rounds alternate between the two dialogs. The
-// ratio of one run swings with the machine's load, the bare dialog's time more
-// than the shop's, so the program makes several runs in a row and judges by the
-// median of their ratios, printing each run's so the spread shows.
+// ratio of one run moves with the machine's load (by some 0.03 between an idle
+// machine and one busy with other builds), so the program makes several runs in
+// a row and judges by the median of their ratios, printing each run's so the
+// spread shows.
 
 #include "bench_game.h"
 #include "ui/platform/system_random.h"

@@ -2,10 +2,15 @@
 // same number and kinds of widgets: what the shop's own work (layout tables,
 // restock, refresh, the tab strip) adds to what Qt needs anyway.
 //
-//   build/bench/shop_open [rounds]     (default 200, offscreen unless a display is set)
+//   build/bench/shop_open [rounds [runs]]   (default 200 rounds, 5 runs; offscreen
+//                                            unless a display is set)
 //
 // An opening counts from construction to the first complete paint; a closing is
-// the close and the destruction. Rounds alternate between the two dialogs.
+// the close and the destruction. Rounds alternate between the two dialogs. The
+// ratio of one run moves with the machine's load (by some 0.03 between an idle
+// machine and one busy with other builds), so the program makes several runs in
+// a row and judges by the median of their ratios, printing each run's so the
+// spread shows.
 
 #include "bench_game.h"
 #include "ui/platform/system_random.h"
@@ -23,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -79,7 +85,6 @@ std::unique_ptr<QDialog> bareDialog(QWidget* parent)
         list(page, 17, QRect(8, 16, 153, 147));
         new QPushButton(QStringLiteral("Купить за $0"), page);
         new QPlainTextEdit(page);
-        list(page, 0, QRect(0, 0, 10, 10));
     }
     for (QWidget* page : {pages[11], pages[12]}) {
         for (int i = 0; i < 7; ++i)
@@ -123,6 +128,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     vostal::ui::setUpApplication(app);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
     vostal::ui::SystemRandom random;
     vostal::bench::BenchGame game(random);
@@ -138,21 +144,48 @@ int main(int argc, char* argv[])
     openAndClose(shop);
     openAndClose(bare);
 
-    std::vector<double> shopOpen, shopClose, bareOpen, bareClose;
-    for (int i = 0; i < rounds; ++i) {
-        const auto [so, sc] = openAndClose(shop);
-        const auto [bo, bc] = openAndClose(bare);
-        shopOpen.push_back(so);
-        shopClose.push_back(sc);
-        bareOpen.push_back(bo);
-        bareClose.push_back(bc);
+    struct Run {
+        double shopOpen, bareOpen, shopClose, bareClose;
+        double ratio() const { return shopOpen / bareOpen; }
+    };
+    const auto run = [&] {
+        std::vector<double> shopOpen, shopClose, bareOpen, bareClose;
+        for (int i = 0; i < rounds; ++i) {
+            const auto [so, sc] = openAndClose(shop);
+            const auto [bo, bc] = openAndClose(bare);
+            shopOpen.push_back(so);
+            shopClose.push_back(sc);
+            bareOpen.push_back(bo);
+            bareClose.push_back(bc);
+        }
+        return Run{median(shopOpen), median(bareOpen), median(shopClose), median(bareClose)};
+    };
+
+    std::printf("%d runs of %d rounds each, alternating\n", runs, rounds);
+    std::printf("open (construct to first paint), median of each run:\n");
+    std::vector<Run> done;
+    for (int r = 0; r < runs; ++r) {
+        done.push_back(run());
+        const Run& last = done.back();
+        std::printf("  run %d: shop %.2f ms, bare dialog %.2f ms, ratio %.3f\n", r + 1, last.shopOpen, last.bareOpen,
+                    last.ratio());
     }
-    const double shopMs = median(shopOpen), bareMs = median(bareOpen);
-    std::printf("rounds: %d each, alternating\n", rounds);
-    std::printf("open (construct to first paint), median: shop %.2f ms, bare dialog %.2f ms, ratio %.2f\n", shopMs,
-                bareMs, shopMs / bareMs);
-    std::printf("close and destroy, median: shop %.2f ms, bare dialog %.2f ms\n", median(shopClose), median(bareClose));
-    std::printf("targets: ratio at most 1.30, shop under 20 ms: %s\n",
-                shopMs / bareMs <= 1.30 && shopMs < 20.0 ? "met" : "NOT met");
+    const auto over = [&done](auto field) {
+        std::vector<double> values;
+        for (const Run& r : done)
+            values.push_back(field(r));
+        return median(values);
+    };
+    const double ratio = over([](const Run& r) { return r.ratio(); });
+    const auto [low, high] = std::minmax_element(done.begin(), done.end(),
+                                                 [](const Run& a, const Run& b) { return a.ratio() < b.ratio(); });
+    const double shopMs = over([](const Run& r) { return r.shopOpen; });
+    const double bareMs = over([](const Run& r) { return r.bareOpen; });
+    std::printf("open, median of the runs: shop %.2f ms, bare dialog %.2f ms; ratio %.3f (runs %.3f to %.3f)\n",
+                shopMs, bareMs, ratio, low->ratio(), high->ratio());
+    std::printf("close and destroy, median of the runs: shop %.2f ms, bare dialog %.2f ms\n",
+                over([](const Run& r) { return r.shopClose; }), over([](const Run& r) { return r.bareClose; }));
+    std::printf("targets: median ratio at most 1.10, shop under 20 ms: %s\n",
+                ratio <= 1.10 && shopMs < 20.0 ? "met" : "NOT met");
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "ui/platform/application.h"
 #include "ui/widgets/controls.h"
 #include "ui/platform/message_boxes.h"
+#include "ui/shop/frmUpgrade.h"
+#include "ui/widgets/tab_strip.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -86,6 +88,29 @@ private slots:
         QVERIFY(speaker);
         checkDensity(speaker->pixmap(), QSize(32, 16), ratio);
         QCOMPARE(shownPixels(speaker), pictureFile(QStringLiteral("clock"), ratio));
+    }
+
+    // The shop is built anew at each opening: the second shows the SCSI card as
+    // the first did, pixel for pixel, and both carry the game's window icon.
+    void shopPictures()
+    {
+        MainWindowFixture f;
+        f.game.play.ScsiOwned = true;
+        for (int opening = 1; opening <= 2; ++opening) {
+            frmUpgrade shop(f.game.catalogue, f.game.play, f.game.fakes.services, f.window);
+            shop.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&shop));
+            shop.TabStrip1->setSelectedTab(2);
+            shop.TabStrip1_Click();
+            const qreal ratio = shop.devicePixelRatioF();
+            checkDensity(shop.Image1->pixmap(), QSize(90, 96), ratio);
+            QCOMPARE(shownPixels(shop.Image1), pictureFile(QStringLiteral("scsi"), ratio));
+            const QPixmap icon = shop.windowHandle()->icon().pixmap(QSize(32, 32), ratio);
+            checkDensity(icon, QSize(32, 32), ratio);
+            QCOMPARE(icon.toImage().convertToFormat(QImage::Format_ARGB32),
+                     QImage(ratio > 1.5 ? ":/pictures/icon@2x.png" : ":/pictures/icon.png")
+                         .convertToFormat(QImage::Format_ARGB32));
+        }
     }
 
     void messageBoxIcons_data()

@@ -5,13 +5,18 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
 #include <QImageReader>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QWidget>
+
+#include <utility>
 
 namespace vostal::ui {
 
@@ -117,9 +122,30 @@ void applyGameLook(QApplication& app)
     app.setFont(uiFont());
 }
 
+// Decoded once for each density: the shop, the ticket and the clock window are
+// built anew at each opening, and decoding the SCSI card again was a thirtieth
+// of the shop's.
 QPixmap gamePicture(const QString& path, qreal devicePixelRatio)
 {
-    return QIcon(path).pixmap(QImageReader(path).size(), devicePixelRatio);
+    const QString key = QStringLiteral("vostal:%1@%2").arg(path).arg(devicePixelRatio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QIcon(path).pixmap(QImageReader(path).size(), devicePixelRatio);
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
+}
+
+int captionWidth(const QFont& font, const QString& caption)
+{
+    // Read and written by the window thread only; a width, once measured,
+    // never changes.
+    static QHash<std::pair<QFont, QString>, int> widths;
+    std::pair<QFont, QString> key{font, caption};
+    auto width = widths.constFind(key);
+    if (width == widths.cend())
+        width = widths.insert(key, QFontMetrics(font).horizontalAdvance(caption));
+    return *width;
 }
 
 void setBackColor(QWidget* widget, const QColor& color)

@@ -35,8 +35,16 @@ void applyGameLook(QApplication& app);
 
 // A picture of the game at its own size, drawn from its "@2x" twin where the
 // screen has the pixels for it (ratio 2): QIcon picks the twin, QPixmap(path)
-// never does, and a picture scaled up by Qt is blurred.
+// never does, and a picture scaled up by Qt is blurred. Each picture is decoded
+// once for each density and shared afterwards (QPixmapCache).
 QPixmap gamePicture(const QString& path, qreal devicePixelRatio);
+
+// How many pixels wide a caption is in a font (QFontMetrics::horizontalAdvance),
+// each caption measured once for each font while the game runs: the shop is
+// built anew at each opening, and shaping its two dozen fixed captions again
+// was a twentieth of the opening. Fonts are set in pixels, so a width holds on
+// any screen.
+int captionWidth(const QFont& font, const QString& caption);
 
 // Fills the widget's background with the colour (frames, lists, labels).
 void setBackColor(QWidget* widget, const QColor& color);

@@ -11,7 +11,6 @@
 #include "ui/shop/upgrade_layout.h"
 
 #include <QGroupBox>
-#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,8 +29,6 @@ namespace {
 
 constexpr int kRefreshMs = 5000;
 constexpr int kNoRow = -1;
-// Marks a button that is there to be seen and trades nothing when pressed.
-constexpr char kTradesNothing[] = "vostalTradesNothing";
 // The words a list is named by: those a sighted player reads beside it.
 constexpr char kListWords[] = "vostalListWords";
 
@@ -122,7 +119,7 @@ void clearChoice(QListWidget* list)
 void setSizedCaption(QLabel* label, const QString& caption)
 {
     label->setText(caption);
-    label->resize(label->fontMetrics().horizontalAdvance(caption) + 1, label->height());
+    label->resize(captionWidth(label->font(), caption) + 1, label->height());
 }
 
 QLabel* makeSizedLabel(QWidget* parent, const QString& name, const QString& caption, const TwipsPlace& place)
@@ -188,27 +185,42 @@ void hideCoveredButtons(QWidget* page)
     }
 }
 
+// Calls `visit` on each widget under `holder`, a parent before its children;
+// the walk goes below a widget only where `visit` returns true.
+template <typename Visit>
+void walkWidgets(QWidget* holder, const Visit& visit)
+{
+    for (QObject* child : holder->children()) {
+        if (child->isWidgetType() && visit(static_cast<QWidget*>(child)))
+            walkWidgets(static_cast<QWidget*>(child), visit);
+    }
+}
+
 // The controls of a page that Tab stops at, in the order the page is read: top
 // to bottom, then left to right. A control inside a frame counts at its place
-// on the page; the parts of a compound control (a list's viewport) do not count.
+// on the page; the parts of a compound control (a list's viewport) do not
+// count, so the walk goes no deeper than a control that takes Tab.
 QList<QWidget*> tabStopsAsRead(QWidget* page)
 {
-    QList<QWidget*> stops;
-    for (QWidget* control : page->findChildren<QWidget*>()) {
+    struct Stop {
+        QWidget* control;
+        QPoint place;
+    };
+    QList<Stop> stops;
+    walkWidgets(page, [&](QWidget* control) {
         if (!(control->focusPolicy() & Qt::TabFocus))
-            continue;
-        bool partOfAnother = false;
-        for (QWidget* up = control->parentWidget(); up != page; up = up->parentWidget())
-            partOfAnother = partOfAnother || (up->focusPolicy() & Qt::TabFocus);
-        if (!partOfAnother)
-            stops << control;
-    }
-    const auto placeOnPage = [page](const QWidget* control) { return control->mapTo(page, QPoint(0, 0)); };
-    std::stable_sort(stops.begin(), stops.end(), [&](const QWidget* a, const QWidget* b) {
-        const QPoint pa = placeOnPage(a), pb = placeOnPage(b);
-        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+            return true;
+        stops.append({control, control->mapTo(page, QPoint(0, 0))});
+        return false;
     });
-    return stops;
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+        return a.place.y() != b.place.y() ? a.place.y() < b.place.y() : a.place.x() < b.place.x();
+    });
+    QList<QWidget*> inOrder;
+    inOrder.reserve(stops.size());
+    for (const Stop& stop : stops)
+        inOrder << stop.control;
+    return inOrder;
 }
 
 // Sets a control's accessible description where it differs, so a screen
@@ -242,12 +254,13 @@ void nameList(QListWidget* list, const QString& told)
     describe(list, QString());
 }
 
-// The captions of the buttons a page shows greyed, in reading order, as a
-// sentence to follow the money; empty when there are none.
-QString greyedButtons(QWidget* page)
+// The captions of the buttons a page shows greyed, in reading order (the
+// page's Tab stops as read), as a sentence to follow the money; empty when
+// there are none.
+QString greyedButtons(QWidget* page, const QList<QWidget*>& stopsAsRead)
 {
     QStringList greyed;
-    for (QWidget* stop : tabStopsAsRead(page)) {
+    for (QWidget* stop : stopsAsRead) {
         auto* button = qobject_cast<QAbstractButton*>(stop);
         if (button && button->isVisibleTo(page) && !button->isEnabled())
             greyed << readCaption(button);
@@ -272,8 +285,15 @@ void showRows(QListWidget* list, const QList<ShownRow>& wanted)
         const ShownRow& shown = wanted[i];
         QListWidgetItem* row = i < list->count() ? list->item(int(i)) : nullptr;
         if (!row) {
+            // A new row enters the list with all it shows and tells, so the
+            // list hears of it once, not once more for each value.
             row = new QListWidgetItem(shown.text);
+            if (shown.index != kNoRow)
+                row->setData(Qt::UserRole, shown.index);
+            if (!shown.description.isEmpty())
+                row->setData(Qt::AccessibleDescriptionRole, shown.description);
             list->addItem(row);
+            continue;
         }
         // Each of these leaves an equal value alone.
         row->setText(shown.text);
@@ -299,7 +319,8 @@ frmUpgrade::frmUpgrade(const GameCatalogue& catalogue, PlayState& play, Services
 {
     setObjectName(QStringLiteral("frmUpgrade"));
     setWindowTitle(QStringLiteral("Апгрейд вашей техники"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    // No icon of its own: a window shows the icon of the window it belongs to,
+    // the game's, and decoding the picture again was a thirtieth of each opening.
     setModal(true);
     setFixedSize(twipsSize(layout::kClientWidth, layout::kClientHeight));
     buildWindow();
@@ -337,6 +358,7 @@ void frmUpgrade::buildWindow()
     for (int tab = ProcessorPage; tab <= CdDrivePage; ++tab)
         Upgrade[tab]->hide();
     orderTabStops();
+    gatherDescribed();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -491,7 +513,7 @@ void frmUpgrade::buildPathButtons(int path)
         QPushButton*& button = built.buttons[std::size_t(i)];
         button = makeButton(page, indexed(built.place->name, i), text(captions[std::size_t(i)]), built.place->place);
         if (pathButtonTradesNothing(*built.path, i))
-            button->setProperty(kTradesNothing, true);
+            tradesNothing_ << button;
         connect(button, &QPushButton::clicked, this, [this, path, i] { PathButton_Click(path, i); });
     }
 }
@@ -622,27 +644,54 @@ void frmUpgrade::showMoney()
     const QString money = QStringLiteral("Деньги: ") + text(moneyRowText(play_.Money));
     describe(this, money);
     describe(TabStrip1, money);
-    const QList<QListWidget*> statuses = statusLists();
-    for (QListWidget* status : statuses)
-        nameList(status, money + greyedButtons(status->parentWidget()));
     const auto sentenceFirst = [&money](const QString& sentence) {
         return sentence + (sentence.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". ")) + money;
     };
-    for (QWidget* page : Upgrade) {
-        for (QWidget* control : page->findChildren<QWidget*>()) {
-            auto* list = qobject_cast<QListWidget*>(control);
-            const bool trades = qobject_cast<QAbstractButton*>(control) || list;
-            if (!trades || statuses.contains(list))
-                continue;
-            if (list)
-                nameList(list, money);
-            else if (control == Command8)
-                describe(control, sentenceFirst((play_.ScsiOwned ? Label4[1] : Label4[0])->text()));
-            else if (control->property(kTradesNothing).toBool())
-                describe(control, sentenceFirst(doesNothingText()));
-            else
-                describe(control, money);
+    // A list tells in its name, a button in its description.
+    const auto tell = [](QWidget* control, const QString& told) {
+        if (auto* list = qobject_cast<QListWidget*>(control))
+            nameList(list, told);
+        else
+            describe(control, told);
+    };
+    for (const Described& told : described_) {
+        switch (told.says) {
+        case Says::Money: tell(told.control, money); break;
+        case Says::MoneyAndGreyed:
+            tell(told.control, money + greyedButtons(told.control->parentWidget(), told.stopsAsRead));
+            break;
+        case Says::ScsiSentence:
+            describe(told.control, sentenceFirst((play_.ScsiOwned ? Label4[1] : Label4[0])->text()));
+            break;
+        case Says::NothingTraded: describe(told.control, sentenceFirst(doesNothingText())); break;
         }
+    }
+}
+
+// The controls showMoney describes, found once the window is built, as none is
+// added later: finding them again was three quarters of every refresh. The
+// status lists come first, then every button and list of the pages, inside a
+// frame too; a control's own parts (a list's scroll bars) are not looked into.
+void frmUpgrade::gatherDescribed()
+{
+    const QList<QListWidget*> statuses = statusLists();
+    for (QListWidget* status : statuses)
+        described_.append({status, Says::MoneyAndGreyed, tabStopsAsRead(status->parentWidget())});
+    for (QWidget* page : Upgrade) {
+        walkWidgets(page, [&](QWidget* control) {
+            auto* list = qobject_cast<QListWidget*>(control);
+            if (!list && !qobject_cast<QAbstractButton*>(control))
+                return true;
+            if (statuses.contains(list))
+                return false;
+            Says says = Says::Money;
+            if (control == Command8)
+                says = Says::ScsiSentence;
+            else if (tradesNothing_.contains(control))
+                says = Says::NothingTraded;
+            described_.append({control, says, {}});
+            return false;
+        });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ui/platform/services.h"
 
 #include <QDialog>
+#include <QList>
 
 #include <array>
 #include <initializer_list>
@@ -119,11 +120,24 @@ private:
     void markFocusAfterKeyboardTrade();
     void orderTabStops();
     void showMoney();
+    void gatherDescribed();
 
     const GameCatalogue& catalogue_;
     PlayState& play_;
     Services& services_;
     std::array<PathControls, 4> paths_{};
+
+    // A control showMoney describes, and what it says before the money.
+    enum class Says { Money, MoneyAndGreyed, ScsiSentence, NothingTraded };
+    struct Described {
+        QWidget* control;
+        Says says;
+        // A status list's page's Tab stops as read, for its greyed buttons.
+        QList<QWidget*> stopsAsRead;
+    };
+    QList<Described> described_;
+    // The path buttons that are there to be seen and trade nothing when pressed.
+    QList<QWidget*> tradesNothing_;
 };
 
 } // namespace vostal::ui

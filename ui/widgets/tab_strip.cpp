@@ -1,5 +1,7 @@
 #include "ui/widgets/tab_strip.h"
 
+#include "ui/look/look.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -70,12 +72,9 @@ public:
         setAccessibleName(caption);
     }
 
-    int naturalWidth() const
-    {
-        QFont bold = font();
-        bold.setBold(true);
-        return QFontMetrics(bold).horizontalAdvance(text()) + kCaptionPadding;
-    }
+    // Wide enough for the caption in bold, as it reads when selected; `bold`
+    // is the header's font made bold.
+    int naturalWidth(const QFont& bold) const { return captionWidth(bold, text()) + kCaptionPadding; }
 
     bool hasFocusMark() const { return isChecked() && parentWidget()->hasFocus(); }
 
@@ -281,35 +280,46 @@ void TabStrip::resizeEvent(QResizeEvent* event)
 }
 
 // Fills rows in tab order, each as far as it goes, then stretches every row to
-// the strip's width; the rows share the band's height.
+// the strip's width; the rows share the band's height. Each caption is measured
+// once (captionWidth): shaping the thirteen bold captions again was most of the
+// layout's work at each opening of the shop.
 void TabStrip::layOutHeaders()
 {
     const int width = this->width();
-    QList<QList<QAbstractButton*>> rows{{}};
+    if (headers_.isEmpty())
+        return;
+    // The headers share one font, the strip's unless a style gives buttons their own.
+    QFont bold = headers_.first()->font();
+    bold.setBold(true);
+    struct Placed {
+        QAbstractButton* header;
+        int natural;
+    };
+    QList<QList<Placed>> rows{{}};
     int used = 0;
     for (QAbstractButton* header : headers_) {
-        const int natural = static_cast<TabHeader*>(header)->naturalWidth();
+        const int natural = static_cast<TabHeader*>(header)->naturalWidth(bold);
         if (!rows.last().isEmpty() && used + natural > width) {
-            rows.append(QList<QAbstractButton*>());
+            rows.append(QList<Placed>());
             used = 0;
         }
-        rows.last() << header;
+        rows.last().append({header, natural});
         used += natural;
     }
     const int rowHeight = bandHeight_ / static_cast<int>(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         int natural = 0;
-        for (QAbstractButton* header : rows[r])
-            natural += static_cast<TabHeader*>(header)->naturalWidth();
+        for (const Placed& placed : rows[r])
+            natural += placed.natural;
         const int spare = width - natural;
         int x = 0;
         for (int i = 0; i < rows[r].size(); ++i) {
-            TabHeader* header = static_cast<TabHeader*>(rows[r][i]);
+            const Placed& placed = rows[r][i];
             // Share the spare width out evenly; the last header takes the rest.
             const int share =
-                i + 1 == rows[r].size() ? width - x - header->naturalWidth() : spare / static_cast<int>(rows[r].size());
-            const int w = header->naturalWidth() + share;
-            header->setGeometry(x, r * rowHeight, w, rowHeight);
+                i + 1 == rows[r].size() ? width - x - placed.natural : spare / static_cast<int>(rows[r].size());
+            const int w = placed.natural + share;
+            placed.header->setGeometry(x, r * rowHeight, w, rowHeight);
             x += w;
         }
     }

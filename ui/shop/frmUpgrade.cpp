@@ -236,7 +236,6 @@ void describe(QWidget* control, const QString& description)
 void setListWords(QListWidget* list, const QString& words)
 {
     list->setProperty(kListWords, words);
-    list->setAccessibleName(words);
 }
 
 // A reader speaks a list it enters through one of its rows by the list's name

@@ -173,20 +173,20 @@ private slots:
     {
         Shop w(11);
         w.game.play.Money = 1000;
-        key(w.shop.get(), Qt::Key_Tab);
-        key(w.shop.get(), Qt::Key_Return);
+        test::press(w.shop.get(), Qt::Key_Tab);
+        test::press(w.shop.get(), Qt::Key_Return);
         QListWidget* status = w.shop->List5[0];
         QCOMPARE(status->count(), 1);
         ReaderEvents told;
         SKIP_WITHOUT_A_READER();
         status->setFocus(Qt::TabFocusReason);
         settle();
-        key(w.shop.get(), Qt::Key_Down);
+        test::press(w.shop.get(), Qt::Key_Down);
         settle();
         const QObject* copy = ReaderEvents::told().last().object;
         QVERIFY(copy != status);
         ReaderEvents::selections().clear();
-        key(w.shop.get(), Qt::Key_Space);
+        test::press(w.shop.get(), Qt::Key_Space);
         settle();
         QVERIFY(status->item(0)->isSelected());
         QVERIFY(ReaderEvents::selections().contains(qMakePair(copy, true)));
@@ -220,10 +220,10 @@ private slots:
         QCOMPARE(ReaderEvents::told().last().child, 0);
         QCOMPARE(ReaderEvents::told().last().within,
                  QStringLiteral("Сейчас у вас нет материнской платы, но вы можете купить её: Деньги: $1000"));
-        key(w.shop.get(), Qt::Key_Space);
+        test::press(w.shop.get(), Qt::Key_Space);
         w.shop->Command5[0]->setFocus(Qt::TabFocusReason);
         ReaderEvents::clear();
-        key(w.shop.get(), Qt::Key_Return);
+        test::press(w.shop.get(), Qt::Key_Return);
         settle();
         QCOMPARE(w.game.play.MotherboardIndex, 1);
         QCOMPARE(QApplication::focusWidget(), boards);

@@ -39,7 +39,7 @@ public:
 
 class BenchGame {
 public:
-    explicit BenchGame(RandomSource& random) : services_{messages_, random, sounds_, files_, disk_} {}
+    explicit BenchGame(RandomSource& random) : services_{messages_, random, sounds_, files_, disk_, ui::systemClock()} {}
     // On services of the benchmark's own, such as a clock it moves itself.
     explicit BenchGame(const ui::Services& services) : services_(services) {}
 

@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
     vostal::ui::SystemRandom random;
     SilentPlayer sounds;
     vostal::bench::BenchFileDialogs files;
-    vostal::ui::Services services{messages, random, sounds, files};
+    vostal::ui::Services services{messages, random, sounds, files, vostal::ui::diskSaveFiles(), vostal::ui::systemClock()};
     vostal::GameCatalogue catalogue;
     vostal::PlayState play = vostal::openingPlay();
     if (const auto error = vostal::Main(catalogue, system)) {

@@ -519,7 +519,8 @@ private slots:
         qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
         QtFileDialogs realFiles;
         test::StartedGame game;
-        Services services{game.fakes.messages, game.fakes.random, game.fakes.sounds, realFiles};
+        Services services{game.fakes.messages, game.fakes.random, game.fakes.sounds, realFiles, diskSaveFiles(),
+                          systemClock()};
         const QString folder = services.disk.savesFolder();
         QVERIFY(folder.startsWith(dataHome.path()));
         {

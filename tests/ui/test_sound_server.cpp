@@ -363,7 +363,8 @@ private slots:
         QVERIFY(names_.size() <= GameCatalogue::MaxSoundFiles);
 
         player_ = std::make_unique<QtSoundPlayer>(media_.path(), QStringLiteral(VOSTAL_SOUND_MODULE_FILE));
-        services_ = std::make_unique<Services>(game_.fakes.messages, game_.fakes.random, *player_, game_.fakes.files);
+        services_ = std::make_unique<Services>(game_.fakes.messages, game_.fakes.random, *player_, game_.fakes.files,
+                                               game_.fakes.disk, game_.fakes.clock);
         clock_ = std::make_unique<frmClock>(game_.catalogue, game_.play, *services_, nullptr);
         clock_->show();
         QVERIFY(QTest::qWaitForWindowExposed(clock_.get()));

@@ -4,6 +4,7 @@
 #include "core/startup.h"
 #include "ui/main/frmComp.h"
 #include "ui/saves/save_commands.h"
+#include "ui/saves/save_files.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/message_boxes.h"
 #include "ui/platform/qt_system_access.h"
@@ -59,7 +60,7 @@ int runGame(const QString& applicationFolder, const QByteArray& savedGame)
     QtSoundPlayer sounds(system.soundFolder(), system.soundModulePath());
     sounds.setPlayerSoundFolder(system.playerSoundFolder());
     QtFileDialogs files;
-    Services services{messages, random, sounds, files};
+    Services services{messages, random, sounds, files, diskSaveFiles(), systemClock()};
 
     GameLauncher launcher(system, services);
     if (!launcher.start(savedGame))

@@ -6,10 +6,11 @@
 #include "ui/platform/clock.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/message_boxes.h"
-#include "ui/saves/save_files.h"
 #include "ui/platform/sound_player.h"
 
 namespace vostal::ui {
+
+class SaveFiles;
 
 // The platform services a window may use, handed to each window at creation.
 struct Services {
@@ -17,10 +18,11 @@ struct Services {
     RandomSource& random;
     SoundPlayer& sounds;
     FileDialogs& files;
-    // The disk under saved games and the clock of the autosave: the system's own
-    // unless given, as tests give fakes.
-    SaveFiles& disk = diskSaveFiles();
-    Clock& clock = systemClock();
+    // The disk under saved games (ui/saves/save_files.h) and the one clock of real
+    // time: whoever builds the bundle chooses them, the launcher the system's own
+    // (diskSaveFiles(), systemClock()), a test its fakes.
+    SaveFiles& disk;
+    Clock& clock;
 };
 
 } // namespace vostal::ui

@@ -3,6 +3,7 @@
 #include "core/autosave_rules.h"
 #include "core/game_state.h"
 #include "ui/platform/services.h"
+#include "ui/saves/save_files.h"
 
 #include <QByteArray>
 #include <QObject>

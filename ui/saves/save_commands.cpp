@@ -5,6 +5,7 @@
 #include "core/saved_game.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/saves/autosave_session.h"
+#include "ui/saves/save_files.h"
 
 #include <QDir>
 #include <QFile>

@@ -119,9 +119,12 @@ int selectedRowNumber(const QListWidget* list)
     return row ? list->row(row) : kNoRow;
 }
 
-// After a restock no row is selected, and none is current either.
+// After a restock no row is selected, and none is current either. A list
+// that has neither (every list as the shop opens) is left alone.
 void clearChoice(QListWidget* list)
 {
+    if (!list->selectionModel()->hasSelection() && list->currentRow() == kNoRow)
+        return;
     list->clearSelection();
     list->setCurrentRow(kNoRow);
 }

@@ -29,17 +29,28 @@ namespace {
 
 constexpr int kRefreshMs = 5000;
 constexpr int kNoRow = -1;
-// The words a list is named by: those a sighted player reads beside it.
-constexpr char kListWords[] = "vostalListWords";
 
 QString text(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
 }
 
+// A control's name with its index, "List2(3)". Built a character at a time:
+// the shop names some hundred controls at every opening.
 QString indexed(const char* name, int index)
 {
-    return QLatin1String(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+    if (index < 0 || index > 99)
+        return QLatin1String(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+    const QLatin1StringView base(name);
+    QString named;
+    named.reserve(base.size() + 4);
+    named.append(base);
+    named.append(QLatin1Char('('));
+    if (index > 9)
+        named.append(QLatin1Char(char('0' + index / 10)));
+    named.append(QLatin1Char(char('0' + index % 10)));
+    named.append(QLatin1Char(')'));
+    return named;
 }
 
 // A tab's caption names the boxes on its page that have no label of their own.
@@ -108,9 +119,12 @@ int selectedRowNumber(const QListWidget* list)
     return row ? list->row(row) : kNoRow;
 }
 
-// After a restock no row is selected, and none is current either.
+// After a restock no row is selected, and none is current either. A list
+// that has neither (every list as the shop opens) is left alone.
 void clearChoice(QListWidget* list)
 {
+    if (!list->selectionModel()->hasSelection() && list->currentRow() == kNoRow)
+        return;
     list->clearSelection();
     list->setCurrentRow(kNoRow);
 }
@@ -231,21 +245,13 @@ void describe(QWidget* control, const QString& description)
         control->setAccessibleDescription(description);
 }
 
-// A list is named by the words beside it, to which the shop adds what the list
-// tells beside them (see nameList).
-void setListWords(QListWidget* list, const QString& words)
-{
-    list->setProperty(kListWords, words);
-}
-
 // A reader speaks a list it enters through one of its rows by the list's name
 // alone, never its description: what the list tells beside its words (the
 // money, the greyed prices) is part of its name, and the description stays
 // empty, so a reader on the list itself does not hear it twice. The name
 // changes only when its text does, so a reader hears of a change once.
-void nameList(QListWidget* list, const QString& told)
+void nameList(QListWidget* list, const QString& words, const QString& told)
 {
-    const QString words = list->property(kListWords).toString();
     const bool stopped = words.endsWith(QLatin1Char('.')) || words.endsWith(QLatin1Char(':'));
     const QString name = words + (stopped ? QStringLiteral(" ") : QStringLiteral(". ")) + told;
     if (list->accessibleName() != name)
@@ -379,8 +385,8 @@ void frmUpgrade::buildComponentPage(int k)
     // Screen readers name each box by the words a sighted player reads beside it.
     Label1[k]->setBuddy(List2[k]);
     Label2[k]->setBuddy(List3[k]);
-    setListWords(List2[k], Label1[k]->text());
-    setListWords(List3[k], Label2[k]->text());
+    listWords_[List2[k]] = Label1[k]->text();
+    listWords_[List3[k]] = Label2[k]->text();
     Text1[k] = new QLineEdit(page);
     Text1[k]->setObjectName(indexed("Text1", k));
     Text1[k]->setGeometry(layout::kText1.pixels());
@@ -436,7 +442,7 @@ void frmUpgrade::buildMotherboardPage(int index)
     QWidget* page = Upgrade[tab];
     Label3[index] = makeSizedLabel(page, indexed("Label3", index), QString(), layout::kLabel3);
     List4[index] = makeList(page, indexed("List4", index), layout::kList4);
-    setListWords(List4[index], pageName(tab));
+    listWords_[List4[index]] = pageName(tab);
     Command5[index] =
         makeButton(page, indexed("Command5", index), QString::fromUtf8(layout::kBuyCaption), layout::kCommand5);
     Text2[index] = new QPlainTextEdit(page);
@@ -478,11 +484,11 @@ void frmUpgrade::orderTabStops()
 void frmUpgrade::buildFixedPaths()
 {
     List1 = makeList(Upgrade[CasePage], QStringLiteral("List1"), layout::kList1);
-    setListWords(List1, pageName(CasePage));
+    listWords_[List1] = pageName(CasePage);
     for (int i = 0; i < 2; ++i) {
         const int tab = i == 0 ? InputDevicesPage : MicrophonePage;
         List5[i] = makeList(Upgrade[tab], indexed("List5", i), layout::kList5);
-        setListWords(List5[i], pageName(tab));
+        listWords_[List5[i]] = pageName(tab);
     }
     const auto span = [](auto& buttons) { return std::span<QPushButton*>(buttons.begin(), buttons.end()); };
     paths_ = {{
@@ -577,7 +583,7 @@ void frmUpgrade::Restock()
     clearChoice(List4[0]);
     showRows(List4[0], boards);
     Label4[1]->setText(shownText(scsiOwnedText(catalogue_)));
-    SCSI_Update();
+    // The refresh that follows rewrites the SCSI box too.
     TabStrip1_Click();
 }
 
@@ -623,7 +629,7 @@ void frmUpgrade::Update()
     // The board list is named by the sentence over it, the words a sighted
     // player reads beside it, so the board just bought is heard as the focus
     // comes back to the list.
-    List4[0]->setProperty(kListWords, Label3[0]->text());
+    listWords_[List4[0]] = Label3[0]->text();
 
     showPaths();
     SCSI_Update();
@@ -647,9 +653,9 @@ void frmUpgrade::showMoney()
         return sentence + (sentence.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". ")) + money;
     };
     // A list tells in its name, a button in its description.
-    const auto tell = [](QWidget* control, const QString& told) {
+    const auto tell = [this](QWidget* control, const QString& told) {
         if (auto* list = qobject_cast<QListWidget*>(control))
-            nameList(list, told);
+            nameList(list, listWords_.value(list), told);
         else
             describe(control, told);
     };

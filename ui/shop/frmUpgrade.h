@@ -6,6 +6,7 @@
 #include "ui/platform/services.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 
 #include <array>
@@ -138,6 +139,9 @@ private:
     QList<Described> described_;
     // The path buttons that are there to be seen and trade nothing when pressed.
     QList<QWidget*> tradesNothing_;
+    // The words each list is named by, those a sighted player reads beside it,
+    // to which showMoney adds what the list tells (see nameList).
+    QHash<const QListWidget*, QString> listWords_;
 };
 
 } // namespace vostal::ui

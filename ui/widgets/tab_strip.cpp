@@ -198,7 +198,7 @@ TabStrip::TabStrip(const QStringList& captions, int bandHeight, QWidget* parent)
     for (const QString& caption : captions) {
         auto* header = new TabHeader(caption, this);
         const int tab = static_cast<int>(headers_.size()) + 1;
-        header->setObjectName(QStringLiteral("tab(%1)").arg(tab));
+        header->setObjectName(QLatin1String("tab(") + QString::number(tab) + QLatin1Char(')'));
         connect(header, &QAbstractButton::pressed, this, [this, tab] { choose(tab); });
         headers_ << header;
     }

@@ -1,30 +1,14 @@
 #include "ui/saves/autosave_session.h"
 
-#include "core/failure_reasons.h"
 #include "core/saved_game.h"
 #include "ui/saves/autosave_writer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QWidget>
 
 #include <cstdio>
 
 namespace vostal::ui {
-
-namespace {
-
-QString shown(const QByteArray& native)
-{
-    return QDir::toNativeSeparators(QFile::decodeName(native));
-}
-
-QString failureText(int error)
-{
-    return QString::fromStdString(failureReason(error));
-}
-
-} // namespace
 
 AutosaveSession::AutosaveSession(const GameCatalogue& catalogue, const PlayState& play, Services& services,
                                  QWidget* window)
@@ -87,7 +71,7 @@ bool AutosaveSession::playSinceStart() const
 
 QString AutosaveSession::failedFile() const
 {
-    return shown(lastErrorPath_);
+    return shownPath(lastErrorPath_);
 }
 
 QString AutosaveSession::failureReasonText() const
@@ -181,7 +165,7 @@ void AutosaveSession::takeOutcomes(bool exiting)
                                 QStringLiteral("Не удаётся сохранить игру автоматически в файл:\n%1\n\nПричина: "
                                                "%2.\n\nИгра продолжается; прежние автосохранения остались на месте. "
                                                "Игра попробует сохраниться снова через %3 с.")
-                                    .arg(shown(outcome.path), failureText(outcome.error))
+                                    .arg(shownPath(outcome.path), failureText(outcome.error))
                                     .arg(kAutosaveIntervalMs / 1000),
                                 QString(), MessageButtons::Ok, MessageIcon::Critical);
     }

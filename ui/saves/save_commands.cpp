@@ -1,6 +1,5 @@
 #include "ui/saves/save_commands.h"
 
-#include "core/failure_reasons.h"
 #include "core/game_clock.h"
 #include "core/saved_game.h"
 #include "ui/platform/file_dialogs.h"
@@ -12,20 +11,6 @@
 #include <QWidget>
 
 namespace vostal::ui {
-
-namespace {
-
-QString shown(const QByteArray& native)
-{
-    return QDir::toNativeSeparators(QFile::decodeName(native));
-}
-
-QString failureText(int error)
-{
-    return QString::fromStdString(failureReason(error));
-}
-
-} // namespace
 
 SaveCommands::SaveCommands(const GameCatalogue& catalogue, PlayState& play, Services& services,
                            AutosaveSession& autosave, QWidget* window)
@@ -139,9 +124,9 @@ bool SaveCommands::replaceAllowed(const QString& path, const QByteArray& native)
 
 bool SaveCommands::askReplaceProtected(const QByteArray& native)
 {
-    const int answer =
-        services_.messages.show(window_, QStringLiteral("%1\n\nФайл защищён от записи. Заменить?").arg(shown(native)),
-                                QString(), MessageButtons::YesNo, MessageIcon::Question);
+    const int answer = services_.messages.show(
+        window_, QStringLiteral("%1\n\nФайл защищён от записи. Заменить?").arg(shownPath(native)), QString(),
+        MessageButtons::YesNo, MessageIcon::Question);
     return answer == kMessageYes;
 }
 
@@ -197,7 +182,7 @@ bool SaveCommands::saveNative(const QByteArray& path)
     }
     showFailure(QStringLiteral("Не удаётся сохранить игру в файл:\n%1\n\nПричина: %2.\n\nИгра продолжается; файл, "
                                "если он уже был, остался прежним.")
-                    .arg(shown(path), reason));
+                    .arg(shownPath(path), reason));
     return false;
 }
 

@@ -1,10 +1,13 @@
 #include "ui/saves/save_files.h"
 
+#include "core/failure_reasons.h"
+
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -392,6 +395,16 @@ QString DiskSaveFiles::savesFolder() const
             accountHome = account->pw_dir;
     const std::string dataHome = dataHomeFolder(xdgDataHome.toStdString(), home.toStdString(), accountHome);
     return QFile::decodeName(QByteArray::fromStdString(dataHome)) + QStringLiteral("/vostal/saves");
+}
+
+QString shownPath(const QByteArray& native)
+{
+    return QDir::toNativeSeparators(QFile::decodeName(native));
+}
+
+QString failureText(int error)
+{
+    return QString::fromStdString(failureReason(error));
 }
 
 SaveFiles& diskSaveFiles()

@@ -124,8 +124,14 @@ private:
     QString savesFolder_;
 };
 
-// The one the game uses, and the default of Services.
+// The system's own disk, which the launcher hands the game's services.
 SaveFiles& diskSaveFiles();
+
+// A path as the player reads it in a message: the system's bytes decoded, with the
+// desktop's separators.
+QString shownPath(const QByteArray& native);
+// Why a file could not be read or written, in Russian, from the system's error number.
+QString failureText(int error);
 
 // The saved game at path as the game loads it: the file read from disk, then
 // checked whole, or why it is refused, in the player's words.

@@ -14,27 +14,12 @@ Exits 1 if no window of PID showed, or its menu did not open and close, in time
 import sys
 import time
 
-from Xlib import X, XK, display, error
+sys.dont_write_bytecode = True
+
+from Xlib import X, XK, display
 from Xlib.ext import xtest
 
-
-def windows_of(disp, pid):
-    """The mapped top-level windows whose _NET_WM_PID is pid, menus included."""
-    wm_pid = disp.intern_atom('_NET_WM_PID')
-    found = []
-    for window in disp.screen().root.query_tree().children:
-        try:
-            prop = window.get_full_property(wm_pid, X.AnyPropertyType)
-            if prop is None or pid not in prop.value:
-                continue
-            if window.get_attributes().map_state != X.IsViewable:
-                continue
-            geometry = window.get_geometry()
-            if geometry.width > 1 and geometry.height > 1:
-                found.append(window)
-        except error.BadWindow:
-            continue  # gone while we looked
-    return found
+from game_windows import windows_of
 
 
 def wait_for(check, deadline):

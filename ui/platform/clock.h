@@ -29,7 +29,7 @@ public:
     int64_t wallClockNs() override;
 };
 
-// The one the game uses, and the default of Services.
+// The system's own clock, which the launcher hands the game's services.
 Clock& systemClock();
 
 } // namespace vostal::ui
